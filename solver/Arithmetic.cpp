@@ -1,0 +1,73 @@
+#include "Arithmetic.h"
+
+#include <cfenv>
+#include <cstdint>
+
+namespace {
+
+const char* MessageOf(TArithmeticFaultKind kind)
+{
+    switch (kind) {
+    case TArithmeticFaultKind::Overflow: return "Floating point overflow";
+    case TArithmeticFaultKind::DivisionByZero: return "Floating point division by zero";
+    case TArithmeticFaultKind::InvalidOperation: return "Invalid floating point operation";
+    }
+    return "Invalid floating point operation";
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// x87: all six conditions masked, precision control 11 (64 bits), rounding 00.
+constexpr std::uint16_t DefaultControlWord = 0x037F;
+constexpr std::uint16_t PrecisionAndRounding = 0x0F00;
+// SSE: all conditions masked, round to nearest, no flush-to-zero, no
+// denormals-are-zero (a subnormal double is a known value).
+constexpr std::uint32_t DefaultMxcsr = 0x1F80;
+constexpr std::uint32_t MxcsrModeBits = 0xFFC0;
+
+std::uint16_t ReadControlWord()
+{
+    std::uint16_t cw = 0;
+    asm volatile("fnstcw %0" : "=m"(cw));
+    return cw;
+}
+
+std::uint32_t ReadMxcsr()
+{
+    std::uint32_t csr = 0;
+    asm volatile("stmxcsr %0" : "=m"(csr));
+    return csr;
+}
+#endif
+
+}  // namespace
+
+ArithmeticFault::ArithmeticFault(TArithmeticFaultKind kind)
+    : std::runtime_error(MessageOf(kind)), kind_(kind)
+{
+}
+
+bool InDefaultArithmeticMode()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    return (ReadControlWord() & PrecisionAndRounding) == (DefaultControlWord & PrecisionAndRounding)
+        && (ReadMxcsr() & MxcsrModeBits) == (DefaultMxcsr & MxcsrModeBits);
+#else
+    return std::fegetround() == FE_TONEAREST;
+#endif
+}
+
+void ResetArithmeticMode()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    const std::uint16_t cw = DefaultControlWord;
+    const std::uint32_t csr = DefaultMxcsr;
+    asm volatile("fnclex\n\tfldcw %0" : : "m"(cw));
+    asm volatile("ldmxcsr %0" : : "m"(csr));
+#else
+    std::fesetround(FE_TONEAREST);
+    std::feclearexcept(FE_ALL_EXCEPT);
+#endif
+    if (!InDefaultArithmeticMode()) {
+        throw std::logic_error("the floating-point unit refused the default arithmetic mode");
+    }
+}
