@@ -34,6 +34,18 @@ struct TSweepRecord {
     std::vector<TRuleFiring> firings;
 };
 
+// Writes the rules that fire into a record, marked with the current sweep.
+class TSweepRecorder final : public TRuleObserver {
+public:
+    explicit TSweepRecorder(TSweepRecord& record) noexcept : record_(record) {}
+    void SetSweep(int sweep) noexcept { sweep_ = sweep; }
+    void RuleFired(const TRule& rule, const TQuantityValues& before, double result) override;
+
+private:
+    TSweepRecord& record_;
+    int sweep_ = 0;
+};
+
 void RunSweeps(TQuantityValues& values, const TSolvePlan& plan, bool constantPressure);
 // The same run, writing every firing into record.
 void RunSweeps(TQuantityValues& values, const TSolvePlan& plan, bool constantPressure,
