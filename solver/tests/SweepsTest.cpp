@@ -1,0 +1,252 @@
+#include "Sweeps.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// One sweep's group sequence of every command, as the physics teacher wrote
+// them down, by button number.
+const std::map<int, std::string> ExpectedPlans{
+    {1, "G1 G2 G3 G4 G5 G6 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16"},
+    {2, "G1 G2 G4 G5 G6 G7 G9 G10 G11 G12 G13 G14 G15 G16 G8"},
+    {3, "G1 G2 G4 G5 G6 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16"},
+    {4, "G1 G2 G5 G6 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16 G4"},
+    {5, "G1 G2 G4 G6 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16 G5"},
+    {6, "G1 G2 G3 G4 G5 G6 G8 G9 G10 G11 G12 G13 G14 G15 G16 G7"},
+    {7, "G1 G2 G4 G5 G6 G7 G8 G9 G10 G11 G12 G14 G15 G16 G13"},
+    {8, "G1 G2 G4 G5 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16 G6"},
+    {9, "G1 G2 G4 G5 G6 G7 G8 G10 G11 G12 G13 G14 G15 G16 G9"},
+    {10, "G1 G2 G4 G5 G6 G7 G8 G9 G10 G11 G13 G14 G15 G16 G12"},
+    {11, "G1 G2 G4 G5 G6 G7 G8 G9 G10 G11 G12 G13 G15 G16 G14"},
+    {12, "G1 G2 G4 G5 G6 G7 G8 G9 G10 G11 G12 G13 G14 G16 G15"},
+    {13, "G1 G2 G4 G5 G6 G7 G8 G9 G11 G12 G13 G14 G15 G16 G10"},
+    {14, "G1 G2 G4 G5 G6 G7 G8 G9 G10 G12 G13 G14 G15 G16 G11"},
+    {16, "G1 G4 G5 G6 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16 G3 G2"},
+    {17, "G1 G4 G5 G6 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16 G2 G3"},
+    {18, "G1 G2 G3 G4 G5 G6 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16"},
+};
+
+std::string Describe(const TSolvePlan& plan)
+{
+    std::ostringstream text;
+    for (const std::uint8_t group : plan.Groups()) {
+        text << (text.tellp() > 0 ? " G" : "G") << int(group);
+    }
+    return text.str();
+}
+
+TQuantityValues Values(std::initializer_list<std::pair<TQuantity, double>> known)
+{
+    TQuantityValues values;
+    for (const auto& [q, value] : known) {
+        values[q] = value;
+    }
+    return values;
+}
+
+// The sweep in which each quantity was first set to a non-zero value.
+std::map<TQuantity, int> SweepOfEachResult(const TSweepRecord& record)
+{
+    std::map<TQuantity, int> sweeps;
+    for (const TRuleFiring& firing : record.firings) {
+        if (!IsUnknown(firing.result)) {
+            sweeps.emplace(firing.rule->target, firing.sweep);
+        }
+    }
+    return sweeps;
+}
+
+std::vector<int> FiredRuleIds(const TSweepRecord& record)
+{
+    std::vector<int> ids;
+    for (const TRuleFiring& firing : record.firings) {
+        ids.push_back(firing.rule->id);
+    }
+    return ids;
+}
+
+// A problem that needs every one of the four sweeps to reach m.
+TQuantityValues FourSweepProblem()
+{
+    return Values({{qMolarMass, 0.03}, {qTemperature, 300}, {qDensity, 1.2}, {qDeltaT, 10},
+                   {qDeltaV, 0.01}});
+}
+
+}  // namespace
+
+TEST(SolvePlans, EveryCommandRunsItsGroupSequence)
+{
+    for (std::size_t button = 0; button < SolvePlans.size(); ++button) {
+        const auto expected = ExpectedPlans.find(static_cast<int>(button));
+        SCOPED_TRACE("Button" + std::to_string(button));
+        if (expected == ExpectedPlans.end()) {
+            EXPECT_EQ(SolvePlans[button].length, 0);
+        } else {
+            EXPECT_EQ(Describe(SolvePlans[button]), expected->second);
+        }
+    }
+}
+
+TEST(SolvePlans, NamesEachGroupAtMostOnce)
+{
+    for (const auto& [button, text] : ExpectedPlans) {
+        std::array<int, GroupCount + 1> seen{};
+        for (const std::uint8_t group : SolvePlans[static_cast<std::size_t>(button)].Groups()) {
+            ASSERT_GE(group, 1);
+            ASSERT_LE(group, GroupCount);
+            EXPECT_EQ(++seen[group], 1) << "Button" << button << " G" << int(group);
+        }
+    }
+}
+
+TEST(RunSweeps, AllUnknownStaysUnknownUnderEveryPlan)
+{
+    for (const auto& [button, text] : ExpectedPlans) {
+        for (const bool constantPressure : {false, true}) {
+            TQuantityValues values;
+            TSweepRecord record;
+            RunSweeps(values, SolvePlans[static_cast<std::size_t>(button)], constantPressure, record);
+            EXPECT_EQ(values, TQuantityValues{}) << "Button" << button;
+            EXPECT_TRUE(record.firings.empty()) << "Button" << button;
+        }
+    }
+}
+
+TEST(RunSweeps, InternalEnergyFeedsPressureOnlyWhereThePlanHasItsGroup)
+{
+    const TQuantityValues given = Values({{qAmount, 2}, {qTemperature, 300}, {qVolume, 1}});
+
+    TQuantityValues withU = given;
+    TSweepRecord record;
+    RunSweeps(withU, SolvePlans[1], false, record);
+    ASSERT_GE(record.firings.size(), 2u);
+    EXPECT_EQ(record.firings[0].rule->id, 6);
+    EXPECT_EQ(record.firings[1].rule->id, 8);
+    EXPECT_EQ(record.firings[1].sweep, 1);
+    EXPECT_EQ(withU[qInternalEnergy], record.firings[0].result);
+    EXPECT_EQ(withU[qPressure], record.firings[1].result);
+    EXPECT_EQ(withU[qPressure], 4986.0);
+
+    TQuantityValues withoutU = given;
+    RunSweeps(withoutU, SolvePlans[4], false);
+    EXPECT_TRUE(IsUnknown(withoutU[qPressure]));
+    EXPECT_TRUE(IsUnknown(withoutU[qInternalEnergy]));
+}
+
+TEST(RunSweeps, InternalEnergyCommandSetsUInTheFirstSweepAndKeepsIt)
+{
+    TQuantityValues values = Values({{qAmount, 2}, {qTemperature, 300}});
+    TSweepRecord record;
+    RunSweeps(values, SolvePlans[17], false, record);
+    EXPECT_EQ(SweepOfEachResult(record).at(qInternalEnergy), 1);
+    EXPECT_EQ(values[qInternalEnergy], 7479.0);
+}
+
+TEST(RunSweeps, ChainThatNeedsAllFourSweeps)
+{
+    TQuantityValues values = FourSweepProblem();
+    TSweepRecord record;
+    RunSweeps(values, SolvePlans[1], true, record);
+    const auto sweepOf = SweepOfEachResult(record);
+    EXPECT_EQ(sweepOf.at(qParticleMass), 1);
+    EXPECT_EQ(sweepOf.at(qEnergyTemperature), 1);
+    EXPECT_EQ(sweepOf.at(qMeanKineticEnergy), 1);
+    EXPECT_EQ(sweepOf.at(qConcentration), 2);
+    EXPECT_EQ(sweepOf.at(qMeanSquareSpeed), 2);
+    EXPECT_EQ(sweepOf.at(qPressure), 3);
+    EXPECT_EQ(sweepOf.at(qGasWork), 4);
+    EXPECT_EQ(sweepOf.at(qMass), 4);
+    const std::vector<int> expectedRules{32, 39, 54, 21, 38, 9, 2, 56};
+    std::vector<int> rulesOfChain;
+    for (const int id : FiredRuleIds(record)) {
+        if (std::find(expectedRules.begin(), expectedRules.end(), id) != expectedRules.end()) {
+            rulesOfChain.push_back(id);
+        }
+    }
+    EXPECT_EQ(rulesOfChain, expectedRules);
+    EXPECT_FALSE(IsUnknown(values[qMass]));
+}
+
+TEST(RunSweeps, AmountCommandReachesNuAfterMassInTheFourthSweep)
+{
+    TQuantityValues values = FourSweepProblem();
+    TSweepRecord record;
+    RunSweeps(values, SolvePlans[6], true, record);
+    const auto ids = FiredRuleIds(record);
+    ASSERT_FALSE(ids.empty());
+    EXPECT_EQ(ids.back(), 24);
+    EXPECT_EQ(record.firings.back().sweep, 4);
+    EXPECT_FALSE(IsUnknown(values[qAmount]));
+
+    // With G7 in its standard place it runs before m is known.
+    TQuantityValues standard = FourSweepProblem();
+    RunSweeps(standard, SolvePlans[1], true);
+    EXPECT_TRUE(IsUnknown(standard[qAmount]));
+}
+
+TEST(RunSweeps, NoFifthSweep)
+{
+    TQuantityValues values = FourSweepProblem();
+    RunSweeps(values, SolvePlans[17], true);
+    EXPECT_TRUE(IsUnknown(values[qInternalEnergy]));
+}
+
+TEST(RunSweeps, WithoutConstantPressureTheChainNeverReachesMass)
+{
+    TQuantityValues values = FourSweepProblem();
+    RunSweeps(values, SolvePlans[1], false);
+    EXPECT_TRUE(IsUnknown(values[qGasWork]));
+    EXPECT_TRUE(IsUnknown(values[qMass]));
+}
+
+TEST(RunSweeps, OverflowEndsTheRunAtTheFirstRule)
+{
+    for (const auto& [button, text] : ExpectedPlans) {
+        TQuantityValues values = Values({{qParticleMass, 1e300}});
+        TSweepRecord record;
+        try {
+            RunSweeps(values, SolvePlans[static_cast<std::size_t>(button)], false, record);
+            ADD_FAILURE() << "Button" << button << ": no fault";
+        } catch (const ArithmeticFault& fault) {
+            EXPECT_STREQ(fault.what(), "Floating point overflow");
+        }
+        EXPECT_TRUE(record.firings.empty()) << "Button" << button;
+        EXPECT_EQ(values, Values({{qParticleMass, 1e300}})) << "Button" << button;
+        ResetArithmeticMode();
+    }
+}
+
+// Random problems, random plans: whatever the user gave stays as given, and
+// only unknowns get filled.
+TEST(RunSweeps, NeverChangesAKnownValue)
+{
+    std::mt19937_64 random(20261215);
+    std::uniform_real_distribution<double> magnitude(-3.0, 3.0);
+    std::bernoulli_distribution known(0.35);
+    std::bernoulli_distribution negative(0.1);
+    for (int round = 0; round < 2000; ++round) {
+        TQuantityValues given;
+        for (std::size_t q = 0; q < QuantityCount; ++q) {
+            if (known(random)) {
+                const double value = std::pow(10.0, magnitude(random));
+                given.values[q] = negative(random) ? -value : value;
+            }
+        }
+        for (const auto& [button, text] : ExpectedPlans) {
+            TQuantityValues values = given;
+            RunSweeps(values, SolvePlans[static_cast<std::size_t>(button)], (round & 1) != 0);
+            for (std::size_t q = 0; q < QuantityCount; ++q) {
+                if (!IsUnknown(given.values[q])) {
+                    ASSERT_EQ(values.values[q], given.values[q]) << "round " << round << " Button" << button;
+                }
+            }
+        }
+    }
+}
