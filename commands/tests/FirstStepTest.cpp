@@ -1,0 +1,89 @@
+#include "FirstStep.h"
+
+#include "FakeWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// The pairs as they stand in the window: each marker beside its field.
+struct TPairCase {
+    int checkBox;
+    int edit;
+};
+constexpr TPairCase WindowPairs[] = {
+    {4, 7},   {1, 1},   {2, 3},   {3, 5},   {5, 9},   {6, 11},  {7, 13},
+    {8, 2},   {9, 4},   {10, 6},  {11, 8},  {12, 10}, {13, 12}, {14, 14},
+    {15, 15}, {16, 16}, {19, 18}, {20, 17}, {21, 19}, {22, 20},
+};
+
+TFakeWindow WindowWithTexts()
+{
+    TFakeWindow window;
+    for (std::size_t i = 1; i <= 20; ++i) {
+        window.edits[i] = i % 3 == 0 ? "" : (i % 3 == 1 ? "300" : "не число");
+    }
+    window.caption = "масса равна 2кг";
+    return window;
+}
+
+}  // namespace
+
+TEST(FirstStep, EachMarkerZeroesExactlyItsOwnField)
+{
+    for (const TPairCase& pair : WindowPairs) {
+        TFakeWindow window = WindowWithTexts();
+        const TFakeWindow before = window;
+        window.ticks[static_cast<std::size_t>(pair.checkBox)] = true;
+        RunFirstStep(window);
+        SCOPED_TRACE("CheckBox" + std::to_string(pair.checkBox));
+        for (int edit = 1; edit <= 20; ++edit) {
+            const auto i = static_cast<std::size_t>(edit);
+            EXPECT_EQ(window.edits[i], edit == pair.edit ? "0" : before.edits[i]) << "Edit" << edit;
+        }
+        EXPECT_EQ(window.caption, before.caption);
+        EXPECT_TRUE(window.editsRead.empty()) << "the first step never reads a field";
+    }
+}
+
+TEST(FirstStep, TableHoldsEveryFieldAndMarkerOnce)
+{
+    ASSERT_EQ(MarkerPairs.size(), std::size(WindowPairs));
+    for (std::size_t i = 0; i < MarkerPairs.size(); ++i) {
+        EXPECT_EQ(MarkerPairs[i].checkBox, WindowPairs[i].checkBox) << "step " << i + 1;
+        EXPECT_EQ(MarkerPairs[i].edit, WindowPairs[i].edit) << "step " << i + 1;
+        EXPECT_EQ(InfoOf(MarkerPairs[i].quantity).edit, MarkerPairs[i].edit);
+        EXPECT_EQ(InfoOf(MarkerPairs[i].quantity).marker, MarkerPairs[i].checkBox);
+    }
+}
+
+TEST(FirstStep, AllTickedZeroesAllTwentyAndAsksNeitherConditionBox)
+{
+    TFakeWindow window = WindowWithTexts();
+    window.ticks.fill(true);
+    RunFirstStep(window);
+    for (int edit = 1; edit <= 20; ++edit) {
+        EXPECT_EQ(window.edits[static_cast<std::size_t>(edit)], "0");
+    }
+    EXPECT_EQ(window.caption, "масса равна 2кг");
+    EXPECT_EQ(std::count(window.boxesAsked.begin(), window.boxesAsked.end(), 17), 0);
+    EXPECT_EQ(std::count(window.boxesAsked.begin(), window.boxesAsked.end(), 18), 0);
+
+    const TFakeWindow once = window;
+    RunFirstStep(window);
+    EXPECT_EQ(window.edits, once.edits);
+}
+
+TEST(FirstStep, NothingTickedOrOnlyConditionBoxesChangesNothing)
+{
+    for (const bool conditionBoxes : {false, true}) {
+        TFakeWindow window = WindowWithTexts();
+        window.ticks[17] = window.ticks[18] = conditionBoxes;
+        const TFakeWindow before = window;
+        RunFirstStep(window);
+        EXPECT_EQ(window.edits, before.edits);
+        EXPECT_TRUE(window.editsWritten.empty());
+    }
+}
