@@ -93,18 +93,26 @@ void ShowResult(const TSolveCommand& command, const TQuantityValues& values,
     window.SetResultCaption(ResultSentence(command, values, decimalMark));
 }
 
-void RunSolveCommand(const TSolveCommand& command, TWindowPort& window, char32_t decimalMark,
-                     TSweepRecord* record)
+TQuantityValues Solve(const TSolveInputs& inputs, TSweepRecord* record)
 {
-    TQuantityValues values = ReadQuantities(window, decimalMark);
-    const bool constantPressure = window.IsChecked(PressureConstantBox);
+    TQuantityValues values = inputs.given;
+    const TSolveCommand& command = *inputs.command;
     if (record == nullptr) {
-        RunSweeps(values, *command.plan, constantPressure);
+        RunSweeps(values, *command.plan, inputs.constantPressure);
     } else {
-        RunSweeps(values, *command.plan, constantPressure, *record);
+        RunSweeps(values, *command.plan, inputs.constantPressure, *record);
     }
     if (command.finish != nullptr) {
         command.finish(values, record);
     }
-    ShowResult(command, values, window, decimalMark);
+    return values;
+}
+
+TSolveInputs RunSolveCommand(const TSolveCommand& command, TWindowPort& window,
+                             char32_t decimalMark, TSweepRecord* record)
+{
+    const TSolveInputs inputs{&command, ReadQuantities(window, decimalMark),
+                              window.IsChecked(PressureConstantBox)};
+    ShowResult(command, Solve(inputs, record), window, decimalMark);
+    return inputs;
 }

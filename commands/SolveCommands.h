@@ -34,7 +34,18 @@ std::string ResultSentence(const TSolveCommand& command, const TQuantityValues& 
 void ShowResult(const TSolveCommand& command, const TQuantityValues& values,
                 TWindowPort& window, char32_t decimalMark);
 
+// What a command started from: enough to run it again, e.g. to explain it.
+struct TSolveInputs {
+    const TSolveCommand* command;
+    TQuantityValues given;
+    bool constantPressure;
+};
+
 // The whole pipeline of one click. Errors propagate to the caller. When
 // record is given, every rule that fires is written into it.
-void RunSolveCommand(const TSolveCommand& command, TWindowPort& window, char32_t decimalMark,
-                     TSweepRecord* record = nullptr);
+TSolveInputs RunSolveCommand(const TSolveCommand& command, TWindowPort& window,
+                             char32_t decimalMark, TSweepRecord* record = nullptr);
+
+// The sweeps and the command's own last step on given values, without the
+// window; returns the values the command would show from.
+TQuantityValues Solve(const TSolveInputs& inputs, TSweepRecord* record = nullptr);

@@ -27,7 +27,7 @@ struct TCommandCase {
     std::string expected;
 };
 
-std::string Run(const TCommandCase& c, char32_t mark = Comma)
+std::string RunCase(const TCommandCase& c, char32_t mark = Comma)
 {
     TFakeWindow window = AllZero();
     for (const auto& [edit, text] : c.fields) {
@@ -113,7 +113,7 @@ TEST(SolveCommands, ProblemsThroughTheWholePipeline)
         {"negative values are known", 7, {{4, "1"}, {16, "-12,465"}}, false, "температура равна -1кельвин(ов)"},
     };
     for (const TCommandCase& c : cases) {
-        EXPECT_EQ(Run(c), c.expected) << c.name;
+        EXPECT_EQ(RunCase(c), c.expected) << c.name;
     }
 }
 
@@ -121,7 +121,7 @@ TEST(SolveCommands, FullStopMarkReadsAndPrintsWithAFullStop)
 {
     const TCommandCase c{"molar mass from Mr", 2, {{3, "32"}, {1, "0.5"}}, false,
                          "молярная масса равна 0.032килограм на моль"};
-    EXPECT_EQ(Run(c, FullStop), c.expected);
+    EXPECT_EQ(RunCase(c, FullStop), c.expected);
     TFakeWindow window = AllZero();
     window.edits[1] = "0,5";
     EXPECT_THROW(RunSolveCommand(SolveCommandOf(1), window, FullStop), ConversionError);
