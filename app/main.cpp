@@ -1,0 +1,26 @@
+#include "Arithmetic.h"
+#include "ErrorBox.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <memory>
+
+int main(int argc, char* argv[])
+{
+    ResetArithmeticMode();
+
+    QApplication application(argc, argv);
+    // The desktop lists the program under this name; it is not the window's
+    // caption, and the display name stays unset so Qt appends nothing to it.
+    QApplication::setApplicationName(ApplicationTitle());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/fizika.png")));
+
+    const auto form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    Form1->show();
+    const int code = QApplication::exec();
+    Form1 = nullptr;
+    return code;
+}
