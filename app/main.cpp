@@ -16,6 +16,8 @@ int main(int argc, char* argv[])
     // caption, and the display name stays unset so Qt appends nothing to it.
     QApplication::setApplicationName(ApplicationTitle());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/fizika.png")));
+    // Lets a Wayland desktop match the window to the installed entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.fizika.calculator"));
 
     const auto form = std::make_unique<TForm1>();
     Form1 = form.get();

@@ -379,6 +379,18 @@ TEST_F(WindowTest, KeyboardFocusSelectsAFieldsTextAMouseClickDoesNot)
     QTest::keyClick(Edit(2), Qt::Key_Backtab);
     ASSERT_EQ(QApplication::focusWidget(), Edit(1));
     EXPECT_EQ(Edit(1)->selectedText(), QStringLiteral("300"));
+
+    // Coming back to the window is keyboard focus too.
+    QTest::mouseClick(Edit(3), Qt::LeftButton);
+    ASSERT_FALSE(Edit(3)->hasSelectedText());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    ASSERT_EQ(QApplication::focusWidget(), Edit(3));
+    EXPECT_EQ(Edit(3)->selectedText(), QStringLiteral("29"));
 }
 
 // Right after start every field is empty, so any solve command fails on
