@@ -87,72 +87,73 @@ struct TRuleRow {
     TQuantity target;
     std::vector<TQuantity> sources;
     bool constantPressure;
+    const char* formula;  // the text shown for the rule
 };
 
 std::vector<TRuleRow> ExpectedRules()
 {
     using namespace sym;
     return {
-        {1, dT, {A, m, M}, false},        // A / ((m / M) · R)
-        {2, A, {p, dV}, true},            // p · ΔV
-        {3, A, {m, M, dT}, true},         // ((m / M) · R) · ΔT
-        {4, A, {dU, Q}, false},           // Q − ΔU
-        {5, U, {N, E}, false},            // N · E
-        {6, U, {nu, T}, false},           // ((1.5 · ν) · R) · T
-        {7, U, {p, V}, false},            // (1.5 · p) · V
-        {8, p, {U, V}, false},            // U / (1.5 · V)
-        {9, p, {n, T}, false},            // (k · n) · T
-        {10, p, {m, M, T, V}, false},     // (((m / M) · R) · T) / V
-        {11, p, {rho, v2}, false},        // (⅓ · ρ) · v²
-        {12, p, {m0, n, v2}, false},      // ((⅓ · m0) · n) · v²
-        {13, p, {n, E}, false},           // (⅔ · n) · E
-        {14, p, {Theta, V, N}, false},    // Θ / (V / N)
-        {15, V, {U, p}, false},           // U / (1.5 · p)
-        {16, V, {m, rho}, false},         // m / ρ
-        {17, V, {Theta, p, N}, false},    // Θ / (p / N)
-        {18, V, {m, M, T, p}, false},     // (((m / M) · R) · T) / p
-        {19, n, {p, T}, false},           // p / (k · T)
-        {20, n, {p, m0, v2}, false},      // p / ((⅓ · m0) · v²)
-        {21, n, {rho, m0}, false},        // ρ / m0
-        {22, n, {p, E}, false},           // p / (⅔ · E)
-        {23, nu, {U, T}, false},          // U / (12.465 · T)
-        {24, nu, {M, m}, false},          // m / M
-        {25, nu, {p, V, T}, false},       // (p · V) / (R · T)
-        {26, M, {m, A, dT}, false},       // m / (A / (R · ΔT))
-        {27, M, {Mr}, false},             // Mr / 1000
-        {28, M, {m, p, V, T}, false},     // m / ((p · V) / (R · T))
-        {29, M, {m, nu}, false},          // m / ν
-        {30, M, {m0}, false},             // NA · m0
-        {31, M, {m, N}, false},           // (NA · m) / N
-        {32, m0, {M}, false},             // M / NA
-        {33, m0, {p, n, v2}, false},      // p / ((⅓ · n) · v²)
-        {34, m0, {rho, n}, false},        // ρ / n
-        {35, m0, {E, v2}, false},         // E / (v² / 2)
-        {36, v2, {p, m0, n}, false},      // p / ((⅓ · m0) · n)
-        {37, v2, {p, rho}, false},        // p / (⅓ · ρ)
-        {38, v2, {E, m0}, false},         // E / (m0 / 2)
-        {39, Theta, {T}, false},          // k · T
-        {40, Theta, {E}, false},          // ⅔ · E
-        {41, Theta, {p, V, N}, false},    // (p · V) / N
-        {42, N, {U, E}, false},           // U / E
-        {43, N, {m, M}, false},           // (NA · m) / M
-        {44, N, {p, V, Theta}, false},    // (p · V) / Θ
-        {45, T, {U, nu}, false},          // U / ((1.5 · ν) · R)
-        {46, T, {E}, false},              // (⅔ · E) / k
-        {47, T, {p, n}, false},           // p / (k · n)
-        {48, T, {p, m, M}, false},        // (p · V) / ((m / M) · R): V is read, not required
-        {49, rho, {m, V}, false},         // m / V
-        {50, rho, {m0, n}, false},        // m0 · n
-        {51, E, {U, N}, false},           // U / N
-        {52, E, {m0, v2}, false},         // (m0 · v²) / 2
-        {53, E, {p, n}, false},           // p / (⅔ · n)
-        {54, E, {Theta}, false},          // Θ / ⅔
-        {55, E, {T}, false},              // (1.5 · k) · T
-        {56, m, {M, A, dT}, false},       // (A / (R · ΔT)) · M
-        {57, m, {nu, M}, false},          // ν · M
-        {58, m, {N, M}, false},           // N / (NA / M)
-        {59, m, {p, V, T, M}, false},     // ((p · V) / (R · T)) · M
-        {60, m, {rho, V}, false},         // ρ · V
+        {1, dT, {A, m, M}, false, "A / ((m / M) · R)"},
+        {2, A, {p, dV}, true, "p · ΔV"},
+        {3, A, {m, M, dT}, true, "((m / M) · R) · ΔT"},
+        {4, A, {dU, Q}, false, "Q − ΔU"},
+        {5, U, {N, E}, false, "N · E"},
+        {6, U, {nu, T}, false, "((1.5 · ν) · R) · T"},
+        {7, U, {p, V}, false, "(1.5 · p) · V"},
+        {8, p, {U, V}, false, "U / (1.5 · V)"},
+        {9, p, {n, T}, false, "(k · n) · T"},
+        {10, p, {m, M, T, V}, false, "(((m / M) · R) · T) / V"},
+        {11, p, {rho, v2}, false, "(⅓ · ρ) · v²"},
+        {12, p, {m0, n, v2}, false, "((⅓ · m0) · n) · v²"},
+        {13, p, {n, E}, false, "(⅔ · n) · E"},
+        {14, p, {Theta, V, N}, false, "Θ / (V / N)"},
+        {15, V, {U, p}, false, "U / (1.5 · p)"},
+        {16, V, {m, rho}, false, "m / ρ"},
+        {17, V, {Theta, p, N}, false, "Θ / (p / N)"},
+        {18, V, {m, M, T, p}, false, "(((m / M) · R) · T) / p"},
+        {19, n, {p, T}, false, "p / (k · T)"},
+        {20, n, {p, m0, v2}, false, "p / ((⅓ · m0) · v²)"},
+        {21, n, {rho, m0}, false, "ρ / m0"},
+        {22, n, {p, E}, false, "p / (⅔ · E)"},
+        {23, nu, {U, T}, false, "U / (12.465 · T)"},
+        {24, nu, {M, m}, false, "m / M"},
+        {25, nu, {p, V, T}, false, "(p · V) / (R · T)"},
+        {26, M, {m, A, dT}, false, "m / (A / (R · ΔT))"},
+        {27, M, {Mr}, false, "Mr / 1000"},
+        {28, M, {m, p, V, T}, false, "m / ((p · V) / (R · T))"},
+        {29, M, {m, nu}, false, "m / ν"},
+        {30, M, {m0}, false, "NA · m0"},
+        {31, M, {m, N}, false, "(NA · m) / N"},
+        {32, m0, {M}, false, "M / NA"},
+        {33, m0, {p, n, v2}, false, "p / ((⅓ · n) · v²)"},
+        {34, m0, {rho, n}, false, "ρ / n"},
+        {35, m0, {E, v2}, false, "E / (v² / 2)"},
+        {36, v2, {p, m0, n}, false, "p / ((⅓ · m0) · n)"},
+        {37, v2, {p, rho}, false, "p / (⅓ · ρ)"},
+        {38, v2, {E, m0}, false, "E / (m0 / 2)"},
+        {39, Theta, {T}, false, "k · T"},
+        {40, Theta, {E}, false, "⅔ · E"},
+        {41, Theta, {p, V, N}, false, "(p · V) / N"},
+        {42, N, {U, E}, false, "U / E"},
+        {43, N, {m, M}, false, "(NA · m) / M"},
+        {44, N, {p, V, Theta}, false, "(p · V) / Θ"},
+        {45, T, {U, nu}, false, "U / ((1.5 · ν) · R)"},
+        {46, T, {E}, false, "(⅔ · E) / k"},
+        {47, T, {p, n}, false, "p / (k · n)"},
+        {48, T, {p, m, M}, false, "(p · V) / ((m / M) · R)"},  // V is read, not required
+        {49, rho, {m, V}, false, "m / V"},
+        {50, rho, {m0, n}, false, "m0 · n"},
+        {51, E, {U, N}, false, "U / N"},
+        {52, E, {m0, v2}, false, "(m0 · v²) / 2"},
+        {53, E, {p, n}, false, "p / (⅔ · n)"},
+        {54, E, {Theta}, false, "Θ / ⅔"},
+        {55, E, {T}, false, "(1.5 · k) · T"},
+        {56, m, {M, A, dT}, false, "(A / (R · ΔT)) · M"},
+        {57, m, {nu, M}, false, "ν · M"},
+        {58, m, {N, M}, false, "N / (NA / M)"},
+        {59, m, {p, V, T, M}, false, "((p · V) / (R · T)) · M"},
+        {60, m, {rho, V}, false, "ρ · V"},
     };
 }
 
@@ -222,6 +223,7 @@ TEST(RuleTable, RulesAndGroupsAreThePhysicsInTheStandardOrder)
         std::sort(wanted.begin(), wanted.end());
         EXPECT_EQ(sources, wanted);
         EXPECT_NE(rule.formula, nullptr);
+        EXPECT_STREQ(rule.formulaText, row.formula);
     }
 
     const std::vector<TGroupRow> groups = ExpectedGroups();
