@@ -19,7 +19,6 @@
 #include <exception>
 #include <type_traits>
 #include <variant>
-#include <vector>
 
 TForm1* Form1 = nullptr;
 

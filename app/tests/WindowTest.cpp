@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -170,6 +171,9 @@ TEST_F(WindowTest, CaptionPlaceSizeFontAndIcon)
     EXPECT_EQ(form_->font().pixelSize(), 11);
     EXPECT_FALSE(form_->font().bold());
     EXPECT_FALSE(form_->font().italic());
+    // Whatever face stands in, it keeps the size: 11 pixels, 13 a line.
+    EXPECT_EQ(QFontInfo(form_->font()).pixelSize(), 11);
+    EXPECT_EQ(QFontMetrics(form_->font()).height(), 13);
     // Every control draws with the window's font.
     for (const ExpectedControl& c : Layout) {
         EXPECT_EQ(Control(Utf8(c.name))->font(), form_->font()) << c.name;
