@@ -430,6 +430,12 @@ TEST(NumberTextModel, ParseNumberAgreesWithTheModel)
             check(g.Near(static_cast<long>(g.Below(700)) - 350, 20 + static_cast<std::size_t>(g.Below(120)), mark.utf8), mark);
         }
     }
+    // Long digit strings with n next to the -5120 cut-off.
+    for (long n = -5125; n <= -5114; ++n) {
+        const std::string digits = "1" + g.Digits(4899);
+        const auto fraction = static_cast<std::size_t>(-n);
+        check("0," + std::string(fraction - digits.size(), '0') + digits, Marks[0]);
+    }
     // Halfway between neighbouring doubles and between neighbouring extended
     // values, normal and subnormal, including those just past the double range.
     const TMark& comma = Marks[0];

@@ -117,6 +117,12 @@ const std::vector<TParseCase>& ParseCases()
         // Fraction digits push the exponent to -5120 or below: zero without any scaling.
         Number("FractionBeyondCutOff", "0#" + std::string(6000, '0') + "1", 0.0),
         Number("TwentyDigitsRounded", "12345678901234567890123", 1.2345678901234568e22),
+        // Around 2^64, where gathering the digits stops being exact.
+        Number("TwoToThe64MinusOne", "18446744073709551615", 18446744073709551616.0),
+        Number("TwoToThe64", "18446744073709551616", 18446744073709551616.0),
+        Number("TwoToThe64PlusFraction", "18446744073709551616#5", 18446744073709551616.0),
+        // n = -5120 exactly: the cut-off, though 10^4900 / 10^5120 would be a normal double.
+        Number("CutOffAtMinus5120", "0#" + std::string(220, '0') + "1" + std::string(4899, '0'), 0.0),
         TooLarge("Overflow1e309", "1E309"),
         TooLarge("Overflow1e500", "1E500"),
         TooLarge("Overflow1e4931", "1E4931"),
