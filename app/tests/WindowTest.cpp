@@ -326,6 +326,21 @@ TEST_F(WindowTest, ScrollBarsAppearOnlyWhenTheWindowIsTooSmall)
     EXPECT_FALSE(area->verticalScrollBar()->isVisible());
 }
 
+TEST_F(WindowTest, ALongResultWidensTheScrollRange)
+{
+    FillAll(QStringLiteral("0"));
+    Edit(12)->setText(QStringLiteral("-1.23456789012345e-300"));
+    TBoxWatcher watcher;
+    QTest::mouseClick(form_->Button12, Qt::LeftButton);
+    ASSERT_TRUE(watcher.Boxes().empty());
+
+    const QWidget* client = form_->Label1->parentWidget();
+    ASSERT_GT(form_->Label1->geometry().right(), 571) << "the sentence reaches past Button7";
+    EXPECT_EQ(client->width(), form_->Label1->geometry().right() + 1);
+    QTest::qWait(20);
+    EXPECT_TRUE(form_->findChild<QScrollArea*>()->horizontalScrollBar()->isVisible());
+}
+
 TEST_F(WindowTest, StartsEmptyWithFocusOnButton1)
 {
     for (int n = 1; n <= 20; ++n) {
