@@ -50,10 +50,11 @@ TQuantityValues ValuesOf(const std::vector<TOperand>& operands)
 }
 
 // The first case of each rule has the typical values of a school problem.
-const TRuleCase& TypicalCaseOf(int id)
+const TRuleCase* TypicalCaseOf(int id)
 {
-    return *std::find_if(RuleCases.begin(), RuleCases.end(),
-                         [id](const TRuleCase& c) { return c.rule == id; });
+    const auto found = std::find_if(RuleCases.begin(), RuleCases.end(),
+                                    [id](const TRuleCase& c) { return c.rule == id; });
+    return found == RuleCases.end() ? nullptr : &*found;
 }
 
 class TFiringLog final : public TRuleObserver {
@@ -257,8 +258,10 @@ TEST(RuleTable, RulesAndGroupsAreThePhysicsInTheStandardOrder)
 TEST(RuleFiring, FiresOnlyForAnUnknownTargetWithEverySourceKnown)
 {
     for (const TRule& rule : Rules) {
-        const TRuleCase& c = TypicalCaseOf(rule.id);
         SCOPED_TRACE("R" + std::to_string(rule.id));
+        const TRuleCase* typical = TypicalCaseOf(rule.id);
+        ASSERT_NE(typical, nullptr);
+        const TRuleCase& c = *typical;
         const TQuantityValues start = ValuesOf(c.operands);
 
         for (double known : {42.0, -1e-310}) {

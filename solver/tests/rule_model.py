@@ -8,16 +8,17 @@ formulas are parsed from the rule table below, written as the physics has
 them, not taken from the C++ code, so a wrong operand order or grouping there
 shows up as a mismatch.
 
-For each rule the script searches realistic operand values (deterministic
-seed) for a case that tells the correct evaluation apart from likely
-mistakes: plain double arithmetic, constants held as doubles, another
-grouping, swapped operands, 1/3 written as a division. It prints the C++ case
-table that RulesTest.cpp includes:
+Each rule gets a case with typical values, then further cases found among
+realistic operand values (deterministic seed) until every likely mistake
+gives another double in some case: plain double arithmetic, constants held
+as doubles, another grouping, swapped operands, 1/3 written as a division.
+Some mistakes never show (v² / 2 is exact; 1.5 · R rounds to the same
+extended value as 12.465); stderr lists them. It prints the C++ case table
+that RulesTest.cpp includes:
 
     python3 solver/tests/rule_model.py > solver/tests/RuleCases.inc
 
-A summary (which mistakes each case catches, and the worked examples checked
-below) goes to stderr. Standard library only.
+The worked examples below are checked on every run. Standard library only.
 """
 
 import random
