@@ -30,7 +30,8 @@ protected:
 };
 
 // One line of plain text that is exactly as wide as its caption, growing to
-// the right from its left edge.
+// the right from its left edge. Screen readers get its caption as text even
+// when the label carries a name of its own, and hear when it changes.
 class TAutoSizeLabel : public QLabel {
     Q_OBJECT
 public:

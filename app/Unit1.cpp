@@ -2,16 +2,24 @@
 
 #include "Arithmetic.h"
 #include "ErrorBox.h"
+#include "Explanation.h"
 #include "FirstStep.h"
 #include "NumberText.h"
 #include "SolveCommands.h"
+#include "StepsWindow.h"
 #include "WindowPort.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLocale>
 #include <QScrollArea>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <array>
@@ -119,6 +127,28 @@ const std::array<TControlSpec, 64> ControlTable{{
 
 #undef CONTROL
 
+// Controls by number: edit 7 is Edit7.
+constexpr std::array<TEditField* TForm1::*, 20> Edits{
+    &TForm1::Edit1,  &TForm1::Edit2,  &TForm1::Edit3,  &TForm1::Edit4,  &TForm1::Edit5,
+    &TForm1::Edit6,  &TForm1::Edit7,  &TForm1::Edit8,  &TForm1::Edit9,  &TForm1::Edit10,
+    &TForm1::Edit11, &TForm1::Edit12, &TForm1::Edit13, &TForm1::Edit14, &TForm1::Edit15,
+    &TForm1::Edit16, &TForm1::Edit17, &TForm1::Edit18, &TForm1::Edit19, &TForm1::Edit20,
+};
+constexpr std::array<QCheckBox* TForm1::*, 22> CheckBoxes{
+    &TForm1::CheckBox1,  &TForm1::CheckBox2,  &TForm1::CheckBox3,  &TForm1::CheckBox4,
+    &TForm1::CheckBox5,  &TForm1::CheckBox6,  &TForm1::CheckBox7,  &TForm1::CheckBox8,
+    &TForm1::CheckBox9,  &TForm1::CheckBox10, &TForm1::CheckBox11, &TForm1::CheckBox12,
+    &TForm1::CheckBox13, &TForm1::CheckBox14, &TForm1::CheckBox15, &TForm1::CheckBox16,
+    &TForm1::CheckBox17, &TForm1::CheckBox18, &TForm1::CheckBox19, &TForm1::CheckBox20,
+    &TForm1::CheckBox21, &TForm1::CheckBox22,
+};
+
+// A number without a control is a fault of the caller: at() throws.
+TEditField* TForm1::*EditNumbered(int edit) { return Edits.at(static_cast<std::size_t>(edit - 1)); }
+QCheckBox* TForm1::*CheckBoxNumbered(int checkBox) { return CheckBoxes.at(static_cast<std::size_t>(checkBox - 1)); }
+
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
 template <typename TControl>
 TControl* CreateControl(const QString& caption, QWidget* parent)
 {
@@ -140,39 +170,17 @@ public:
 
     std::string EditText(int edit) const override { return Edit(edit)->text().toStdString(); }
 
-    void SetEditText(int edit, std::string_view text) override
-    {
-        Edit(edit)->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    }
+    void SetEditText(int edit, std::string_view text) override { Edit(edit)->setText(Utf8(text)); }
 
     bool IsChecked(int checkBox) const override
     {
-        return (form_.*CheckBoxes.at(static_cast<std::size_t>(checkBox - 1)))->isChecked();
+        return (form_.*CheckBoxNumbered(checkBox))->isChecked();
     }
 
-    void SetResultCaption(std::string_view text) override
-    {
-        form_.SetResultCaption(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    }
+    void SetResultCaption(std::string_view text) override { form_.SetResultCaption(Utf8(text)); }
 
 private:
-    static constexpr std::array<TEditField* TForm1::*, 20> Edits{
-        &TForm1::Edit1,  &TForm1::Edit2,  &TForm1::Edit3,  &TForm1::Edit4,  &TForm1::Edit5,
-        &TForm1::Edit6,  &TForm1::Edit7,  &TForm1::Edit8,  &TForm1::Edit9,  &TForm1::Edit10,
-        &TForm1::Edit11, &TForm1::Edit12, &TForm1::Edit13, &TForm1::Edit14, &TForm1::Edit15,
-        &TForm1::Edit16, &TForm1::Edit17, &TForm1::Edit18, &TForm1::Edit19, &TForm1::Edit20,
-    };
-    static constexpr std::array<QCheckBox* TForm1::*, 22> CheckBoxes{
-        &TForm1::CheckBox1,  &TForm1::CheckBox2,  &TForm1::CheckBox3,  &TForm1::CheckBox4,
-        &TForm1::CheckBox5,  &TForm1::CheckBox6,  &TForm1::CheckBox7,  &TForm1::CheckBox8,
-        &TForm1::CheckBox9,  &TForm1::CheckBox10, &TForm1::CheckBox11, &TForm1::CheckBox12,
-        &TForm1::CheckBox13, &TForm1::CheckBox14, &TForm1::CheckBox15, &TForm1::CheckBox16,
-        &TForm1::CheckBox17, &TForm1::CheckBox18, &TForm1::CheckBox19, &TForm1::CheckBox20,
-        &TForm1::CheckBox21, &TForm1::CheckBox22,
-    };
-
-    // A number without a control is a fault of the caller: at() throws.
-    TEditField* Edit(int edit) const { return form_.*Edits.at(static_cast<std::size_t>(edit - 1)); }
+    TEditField* Edit(int edit) const { return form_.*EditNumbered(edit); }
 
     TForm1& form_;
 };
@@ -208,6 +216,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), port_(std::make_unique<TP
     // window's font.
     BuildControls();
     UpdateScrollRange();
+    NameControlsForScreenReaders();
+    CreateResultActions();
 
     // The frame is not known before the window is shown (FitOuterSize).
     move(WindowLeft, WindowTop);
@@ -255,6 +265,114 @@ void TForm1::BuildControls()
     for (std::size_t i = 1; i < tabStops.size(); ++i) {
         QWidget::setTabOrder(tabStops[i - 1], tabStops[i]);
     }
+}
+
+void TForm1::NameControlsForScreenReaders()
+{
+    // In the window's own words: the caption of the row's button or label.
+    // The visible captions stay as they are.
+    for (const TQuantityInfo& info : QuantityTable) {
+        const QString caption = QString::fromUtf8(info.caption);
+        (this->*EditNumbered(info.edit))->setAccessibleName(caption);
+        QCheckBox* const marker = this->*CheckBoxNumbered(info.marker);
+        marker->setAccessibleName(caption + QStringLiteral(": отметка"));
+        marker->setAccessibleDescription(QStringLiteral("«первый шаг» запишет 0 в поле «%1»").arg(caption));
+    }
+    Label1->setAccessibleName(QStringLiteral("результат"));
+}
+
+void TForm1::CreateResultActions()
+{
+    // Window-wide, so they work wherever the focus is. Neither key means
+    // anything to a field: Ctrl+C, Ctrl+V and Ctrl+A stay the field's own.
+    // Ctrl+Shift+C copies "the other thing" as in a terminal; F1 asks for
+    // help, and how the answer was found is the help this window has.
+    const auto create = [this](const QString& text, const QKeySequence& keys, THandler handler) {
+        auto* const action = new QAction(text, this);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        connect(action, &QAction::triggered, this, [this, handler, action] { RunClickHandler(handler, action); });
+        addAction(action);
+        Label1->addAction(action);
+        return action;
+    };
+    copyAction_ = create(QStringLiteral("Скопировать"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+                         &TForm1::CopyResult);
+    copyAction_->setObjectName(QStringLiteral("CopyResultAction"));
+    stepsAction_ = create(QStringLiteral("Как найдено"), QKeySequence(Qt::Key_F1), &TForm1::ShowSteps);
+    stepsAction_->setObjectName(QStringLiteral("ShowStepsAction"));
+
+    Label1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The tool tip is worked out when asked for, so a click pays nothing.
+    Label1->installEventFilter(this);
+
+    copyAction_->setEnabled(false);
+    stepsAction_->setEnabled(false);
+}
+
+void TForm1::KeepResult(const TSolveInputs& inputs)
+{
+    shownResult_ = inputs;
+    copyAction_->setEnabled(true);
+    stepsAction_->setEnabled(true);
+    // An open list follows the new result once the click is over.
+    if (stepsWindow_ != nullptr && stepsWindow_->isVisible()) {
+        QTimer::singleShot(0, this, &TForm1::RefreshOpenSteps);
+    }
+}
+
+void TForm1::CopyResult(QObject*)
+{
+    if (shownResult_) {
+        QGuiApplication::clipboard()->setText(Label1->text());
+    }
+}
+
+void TForm1::ShowSteps(QObject*)
+{
+    if (!shownResult_) {
+        return;
+    }
+    if (stepsWindow_ == nullptr) {
+        stepsWindow_ = new TStepsWindow(this);
+    }
+    stepsWindow_->SetLines(StepLines());
+    stepsWindow_->Present();
+}
+
+void TForm1::RefreshOpenSteps()
+{
+    if (shownResult_ && stepsWindow_ != nullptr && stepsWindow_->isVisible()) {
+        stepsWindow_->SetLines(StepLines());
+    }
+}
+
+QStringList TForm1::StepLines() const
+{
+    QStringList lines;
+    for (const std::string& line : ExplanationLines(Explain(*shownResult_), decimalMark_)) {
+        lines.push_back(Utf8(line));
+    }
+    return lines;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Label1 && event->type() == QEvent::ToolTip) {
+        const auto* const help = static_cast<QHelpEvent*>(event);
+        if (!shownResult_) {
+            QToolTip::hideText();
+            return true;
+        }
+        QStringList formulas;
+        for (const std::string& line : ExplanationFormulas(Explain(*shownResult_), decimalMark_)) {
+            formulas.push_back(Utf8(line));
+        }
+        QToolTip::showText(help->globalPos(), formulas.join(u'\n'), Label1);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::RunClickHandler(THandler handler, QObject* sender) noexcept
@@ -327,6 +445,7 @@ void TForm1::changeEvent(QEvent* event)
     switch (event->type()) {
     case QEvent::LocaleChange:
         ReadDecimalMark();
+        RefreshOpenSteps();
         break;
     case QEvent::ActivationChange:
         // The first activation comes after the frame is in place on every
@@ -341,21 +460,21 @@ void TForm1::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
-void TForm1::Button1Click(QObject*) { RunSolveCommand(SolveCommandOf(1), *port_, decimalMark_); }
-void TForm1::Button6Click(QObject*) { RunSolveCommand(SolveCommandOf(6), *port_, decimalMark_); }
-void TForm1::Button2Click(QObject*) { RunSolveCommand(SolveCommandOf(2), *port_, decimalMark_); }
-void TForm1::Button4Click(QObject*) { RunSolveCommand(SolveCommandOf(4), *port_, decimalMark_); }
-void TForm1::Button8Click(QObject*) { RunSolveCommand(SolveCommandOf(8), *port_, decimalMark_); }
-void TForm1::Button7Click(QObject*) { RunSolveCommand(SolveCommandOf(7), *port_, decimalMark_); }
-void TForm1::Button9Click(QObject*) { RunSolveCommand(SolveCommandOf(9), *port_, decimalMark_); }
-void TForm1::Button10Click(QObject*) { RunSolveCommand(SolveCommandOf(10), *port_, decimalMark_); }
-void TForm1::Button11Click(QObject*) { RunSolveCommand(SolveCommandOf(11), *port_, decimalMark_); }
-void TForm1::Button5Click(QObject*) { RunSolveCommand(SolveCommandOf(5), *port_, decimalMark_); }
-void TForm1::Button3Click(QObject*) { RunSolveCommand(SolveCommandOf(3), *port_, decimalMark_); }
-void TForm1::Button12Click(QObject*) { RunSolveCommand(SolveCommandOf(12), *port_, decimalMark_); }
-void TForm1::Button13Click(QObject*) { RunSolveCommand(SolveCommandOf(13), *port_, decimalMark_); }
-void TForm1::Button14Click(QObject*) { RunSolveCommand(SolveCommandOf(14), *port_, decimalMark_); }
+void TForm1::Button1Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(1), *port_, decimalMark_)); }
+void TForm1::Button6Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(6), *port_, decimalMark_)); }
+void TForm1::Button2Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(2), *port_, decimalMark_)); }
+void TForm1::Button4Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(4), *port_, decimalMark_)); }
+void TForm1::Button8Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(8), *port_, decimalMark_)); }
+void TForm1::Button7Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(7), *port_, decimalMark_)); }
+void TForm1::Button9Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(9), *port_, decimalMark_)); }
+void TForm1::Button10Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(10), *port_, decimalMark_)); }
+void TForm1::Button11Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(11), *port_, decimalMark_)); }
+void TForm1::Button5Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(5), *port_, decimalMark_)); }
+void TForm1::Button3Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(3), *port_, decimalMark_)); }
+void TForm1::Button12Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(12), *port_, decimalMark_)); }
+void TForm1::Button13Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(13), *port_, decimalMark_)); }
+void TForm1::Button14Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(14), *port_, decimalMark_)); }
 void TForm1::Button15Click(QObject*) { RunFirstStep(*port_); }
-void TForm1::Button17Click(QObject*) { RunSolveCommand(SolveCommandOf(17), *port_, decimalMark_); }
-void TForm1::Button16Click(QObject*) { RunSolveCommand(SolveCommandOf(16), *port_, decimalMark_); }
-void TForm1::Button18Click(QObject*) { RunSolveCommand(SolveCommandOf(18), *port_, decimalMark_); }
+void TForm1::Button17Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(17), *port_, decimalMark_)); }
+void TForm1::Button16Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(16), *port_, decimalMark_)); }
+void TForm1::Button18Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(18), *port_, decimalMark_)); }

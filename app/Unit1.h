@@ -1,16 +1,22 @@
 // The main window: 64 controls built from one table, 18 click handlers that
 // each hand a command to the commands library, and the place where every
-// error of a click is caught and shown.
+// error of a click is caught and shown. The result line offers to copy its
+// sentence and to show how it was found.
 #pragma once
 
 #include "Controls.h"
+#include "SolveCommands.h"
 
 #include <QCheckBox>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
+#include <optional>
 
+class QAction;
 class QScrollArea;
+class TStepsWindow;
 class TWindowPort;
 
 class TForm1 : public QMainWindow {
@@ -115,11 +121,14 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class TPort;
 
     void BuildControls();
+    void NameControlsForScreenReaders();
+    void CreateResultActions();
     void ReadDecimalMark();
     // The one place where an error escaping a click handler is caught.
     void RunClickHandler(THandler handler, QObject* sender) noexcept;
@@ -127,11 +136,25 @@ private:
     void UpdateScrollRange();
     void FitOuterSize();
 
+    // What the shown result was solved from; reached only once a command has
+    // shown its sentence, so a failed one leaves the last result in place.
+    void KeepResult(const TSolveInputs& inputs);
+    // The result line's actions; they run like click handlers.
+    void CopyResult(QObject* Sender);
+    void ShowSteps(QObject* Sender);
+    QStringList StepLines() const;
+    void RefreshOpenSteps();
+
     QScrollArea* scrollArea_ = nullptr;
     QWidget* client_ = nullptr;
     std::unique_ptr<TPort> port_;
     char32_t decimalMark_ = U'.';
     bool shownBefore_ = false;
+
+    std::optional<TSolveInputs> shownResult_;
+    QAction* copyAction_ = nullptr;
+    QAction* stepsAction_ = nullptr;
+    QPointer<TStepsWindow> stepsWindow_;
 };
 
 // The program's one window, created by main.
