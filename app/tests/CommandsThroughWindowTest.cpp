@@ -358,6 +358,31 @@ TEST(CommandErrorsThroughTheWindow, ShownInTheBoxWithTheWindowLeftAsItWas)
     }
 }
 
+// Every field bad at first, each named after itself; mending the one the box
+// names brings up the next. The walk follows the fixed read order, and shows
+// that each field the command reads is the one the user typed into.
+TEST(CommandErrorsThroughTheWindow, NameTheFieldsInReadOrder)
+{
+    constexpr std::array<int, 20> ReadOrder{8, 1, 4, 2, 7, 9, 13, 14, 6, 11, 10, 5, 12, 3, 15, 16, 17, 18, 19, 20};
+    const TDrivenWindow window;
+    ASSERT_TRUE(window.Active());
+    for (int n = 1; n <= 20; ++n) {
+        window.Type(n, QStringLiteral("bad%1").arg(n));
+    }
+    TBoxWatcher watcher;
+    for (const int edit : ReadOrder) {
+        const std::size_t shown = watcher.Boxes().size();
+        window.Click(1);
+        ASSERT_EQ(watcher.Boxes().size(), shown + 1) << "expected Edit" << edit << " to be named";
+        EXPECT_EQ(watcher.Boxes().back().text,
+                  QStringLiteral("'bad%1' is not a valid floating point value.").arg(edit));
+        window.Type(edit, QStringLiteral("0"));
+    }
+    window.Click(1);
+    EXPECT_EQ(watcher.Boxes().size(), ReadOrder.size());
+    EXPECT_EQ(window.Result(), Utf8("масса равна 0кг"));
+}
+
 // Only "p=coust" lets the work at constant pressure (p·ΔV, or νRΔT) count.
 TEST(CommandsThroughTheWindow, ConstantPressureDecidesTheWork)
 {
