@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 

@@ -14,13 +14,13 @@ public:
     explicit TStepsWindow(QWidget* owner);
 
     void SetLines(const QStringList& lines);
-    QStringList Lines() const;
 
     // Shows and activates it; the first time sized to its lines and placed
     // beside the owner, later where the user left it.
     void Present();
 
 private:
+    QStringList Lines() const;
     void FitAndPlace();
 
     QPlainTextEdit* text_ = nullptr;
