@@ -41,7 +41,7 @@ constexpr int TabStopCount = 60;
 using TControlMember = std::variant<TAutoSizeLabel* TForm1::*, TPushButton* TForm1::*,
                                     TEditField* TForm1::*, QCheckBox* TForm1::*>;
 
-struct TControlSpec {
+struct TControlRow {
     const char* name;
     TControlMember member;
     int left;
@@ -53,10 +53,10 @@ struct TControlSpec {
     TForm1::THandler onClick;  // buttons only
 };
 
-#define CONTROL(name, ...) TControlSpec{#name, &TForm1::name, __VA_ARGS__}
+#define CONTROL(name, ...) TControlRow{#name, &TForm1::name, __VA_ARGS__}
 
 // In creation order; positions are in the client area.
-const std::array<TControlSpec, 64> ControlTable{{
+const std::array<TControlRow, 64> ControlTable{{
     CONTROL(Label1, 259, 448, 21, 13, "", -1, nullptr),
     CONTROL(Label2, 368, 384, 45, 13, "дельта T", -1, nullptr),
     CONTROL(Label3, 208, 384, 45, 13, "дельта V", -1, nullptr),
@@ -232,8 +232,8 @@ void TForm1::BuildControls()
 {
     std::array<QWidget*, TabStopCount> tabStops{};
 
-    for (const TControlSpec& spec : ControlTable) {
-        const QString caption = QString::fromUtf8(spec.caption);
+    for (const TControlRow& row : ControlTable) {
+        const QString caption = QString::fromUtf8(row.caption);
         QWidget* const control = std::visit(
             [&](auto member) -> QWidget* {
                 using TControl = std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
@@ -241,24 +241,24 @@ void TForm1::BuildControls()
                 this->*member = created;
                 return created;
             },
-            spec.member);
+            row.member);
 
-        control->setObjectName(QString::fromLatin1(spec.name));
-        control->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        control->setObjectName(QString::fromLatin1(row.name));
+        control->setGeometry(row.left, row.top, row.width, row.height);
 
         if (auto* const label = qobject_cast<TAutoSizeLabel*>(control); label && !caption.isEmpty()) {
             label->SetCaption(caption);
         }
-        if (spec.tabOrder >= 0) {
+        if (row.tabOrder >= 0) {
             control->setFocusPolicy(Qt::StrongFocus);
-            tabStops.at(static_cast<std::size_t>(spec.tabOrder)) = control;
+            tabStops.at(static_cast<std::size_t>(row.tabOrder)) = control;
         } else {
             control->setFocusPolicy(Qt::NoFocus);
         }
-        if (spec.onClick != nullptr) {
+        if (row.onClick != nullptr) {
             auto* const button = static_cast<QAbstractButton*>(control);
             connect(button, &QAbstractButton::clicked, this,
-                    [this, handler = spec.onClick, button] { RunClickHandler(handler, button); });
+                    [this, handler = row.onClick, button] { RunClickHandler(handler, button); });
         }
     }
 
