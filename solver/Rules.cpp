@@ -231,8 +231,10 @@ const TRuleGroup& GroupById(int id)
     return RuleBase[static_cast<std::size_t>(id - 1)];
 }
 
-bool ApplyRule(const TRule& rule, TQuantityValues& values, bool constantPressure,
-               TRuleObserver* observer)
+namespace {
+
+template <typename TObserve>
+bool Apply(const TRule& rule, TQuantityValues& values, bool constantPressure, TObserve&& observe)
 {
     if (!IsUnknown(values[rule.target])) {
         return false;
@@ -246,11 +248,37 @@ bool ApplyRule(const TRule& rule, TQuantityValues& values, bool constantPressure
         }
     }
     const double result = RoundToDouble(rule.formula(values));
-    if (observer != nullptr) [[unlikely]] {
-        observer->RuleFired(rule, values, result);
-    }
+    observe(rule, values, result);
     values[rule.target] = result;
     return true;
+}
+
+void Unobserved(const TRule&, const TQuantityValues&, double) noexcept {}
+
+}  // namespace
+
+bool ApplyRule(const TRule& rule, TQuantityValues& values, bool constantPressure)
+{
+    return Apply(rule, values, constantPressure, Unobserved);
+}
+
+bool ApplyRule(const TRule& rule, TQuantityValues& values, bool constantPressure,
+               TRuleObserver* observer)
+{
+    if (observer == nullptr) {
+        return ApplyRule(rule, values, constantPressure);
+    }
+    return Apply(rule, values, constantPressure,
+                 [observer](const TRule& fired, const TQuantityValues& before, double result) {
+                     observer->RuleFired(fired, before, result);
+                 });
+}
+
+void ApplyGroup(const TRuleGroup& group, TQuantityValues& values, bool constantPressure)
+{
+    for (const TRule& rule : group.rules) {
+        ApplyRule(rule, values, constantPressure);
+    }
 }
 
 void ApplyGroup(const TRuleGroup& group, TQuantityValues& values, bool constantPressure,

@@ -49,7 +49,11 @@ protected:
 
 // Fires the rule when its target is unknown, its pressure condition holds and
 // every source is known. Returns whether it fired. May throw ArithmeticFault.
+bool ApplyRule(const TRule& rule, TQuantityValues& values, bool constantPressure);
+void ApplyGroup(const TRuleGroup& group, TQuantityValues& values, bool constantPressure);
+// The same, telling the observer (when not null) of every rule that fires.
+// Separate overloads keep the path that nobody watches free of the check.
 bool ApplyRule(const TRule& rule, TQuantityValues& values, bool constantPressure,
-               TRuleObserver* observer = nullptr);
+               TRuleObserver* observer);
 void ApplyGroup(const TRuleGroup& group, TQuantityValues& values, bool constantPressure,
-                TRuleObserver* observer = nullptr);
+                TRuleObserver* observer);

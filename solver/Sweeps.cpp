@@ -13,19 +13,6 @@ constexpr TSolvePlan Plan(std::initializer_list<std::uint8_t> groups)
 
 constexpr TSolvePlan Standard = Plan({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
 
-void Run(TQuantityValues& values, const TSolvePlan& plan, bool constantPressure,
-         TSweepRecorder* recorder)
-{
-    for (int sweep = 1; sweep <= SweepCount; ++sweep) {
-        if (recorder != nullptr) {
-            recorder->SetSweep(sweep);
-        }
-        for (const std::uint8_t group : plan.Groups()) {
-            ApplyGroup(RuleBase[group - 1u], values, constantPressure, recorder);
-        }
-    }
-}
-
 }  // namespace
 
 // By button number, one sweep's group sequence each. Most plans leave out the
@@ -60,12 +47,21 @@ void TSweepRecorder::RuleFired(const TRule& rule, const TQuantityValues& before,
 
 void RunSweeps(TQuantityValues& values, const TSolvePlan& plan, bool constantPressure)
 {
-    Run(values, plan, constantPressure, nullptr);
+    for (int sweep = 1; sweep <= SweepCount; ++sweep) {
+        for (const std::uint8_t group : plan.Groups()) {
+            ApplyGroup(RuleBase[group - 1u], values, constantPressure);
+        }
+    }
 }
 
 void RunSweeps(TQuantityValues& values, const TSolvePlan& plan, bool constantPressure,
                TSweepRecord& record)
 {
     TSweepRecorder recorder(record);
-    Run(values, plan, constantPressure, &recorder);
+    for (int sweep = 1; sweep <= SweepCount; ++sweep) {
+        recorder.SetSweep(sweep);
+        for (const std::uint8_t group : plan.Groups()) {
+            ApplyGroup(RuleBase[group - 1u], values, constantPressure, &recorder);
+        }
+    }
 }
