@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 
+#include <limits>
+
 TPushButton::TPushButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
 {
     // Outside a dialog these are off already; say so, since Enter must never
@@ -25,7 +27,11 @@ void TPushButton::keyPressEvent(QKeyEvent* event)
     QPushButton::keyPressEvent(event);
 }
 
-TEditField::TEditField(QWidget* parent) : QLineEdit(parent) {}
+TEditField::TEditField(QWidget* parent) : QLineEdit(parent)
+{
+    // A field holds whatever the user puts in it; Qt's default cuts at 32767.
+    setMaxLength(std::numeric_limits<int>::max());
+}
 
 void TEditField::focusInEvent(QFocusEvent* event)
 {

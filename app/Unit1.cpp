@@ -387,6 +387,9 @@ void TForm1::RunClickHandler(THandler handler, QObject* sender) noexcept
         // start from the default mode. Should the unit refuse, nothing it
         // computes could be trusted, and terminating is the honest outcome.
         ResetArithmeticMode();
+    } catch (const ConversionError& error) {
+        const std::string& text = error.Message();
+        message = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     } catch (const std::exception& error) {
         message = QString::fromUtf8(error.what());
     } catch (...) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -356,7 +357,7 @@ inline void WriteDigits(char* end, u64 v, int count) noexcept
 }  // namespace
 
 ConversionError::ConversionError(std::string_view text)
-    : std::runtime_error([text] {
+    : ConversionError([text] {
           std::string message;
           message.reserve(text.size() + 40);
           message += '\'';
@@ -364,6 +365,11 @@ ConversionError::ConversionError(std::string_view text)
           message += "' is not a valid floating point value";
           return message;
       }())
+{
+}
+
+ConversionError::ConversionError(std::string message)
+    : std::runtime_error(message), message_(std::move(message))
 {
 }
 

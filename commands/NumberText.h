@@ -11,6 +11,13 @@
 class ConversionError : public std::runtime_error {
 public:
     explicit ConversionError(std::string_view text);
+
+    // The whole message: what() ends at a NUL that a pasted text may hold.
+    const std::string& Message() const noexcept { return message_; }
+
+private:
+    explicit ConversionError(std::string message);
+    std::string message_;
 };
 
 // Reads a field's text (UTF-8). Throws ConversionError for a text that is not

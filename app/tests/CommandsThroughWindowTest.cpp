@@ -383,6 +383,27 @@ TEST(CommandErrorsThroughTheWindow, NameTheFieldsInReadOrder)
     EXPECT_EQ(window.Result(), Utf8("масса равна 0кг"));
 }
 
+// A pasted text may hold any character, a NUL or one beyond the field's
+// usual length among them; the box quotes it whole.
+TEST(CommandErrorsThroughTheWindow, QuoteAPastedTextWhole)
+{
+    const TDrivenWindow window;
+    ASSERT_TRUE(window.Active());
+    for (int n = 1; n <= 20; ++n) {
+        window.Edit(n)->setText(QStringLiteral("0"));
+    }
+    const QString withNul = QStringLiteral("1") + QChar(u'\0') + QStringLiteral("2");
+    const QString longText = QString(40000, u'7') + QStringLiteral("x");
+    for (const QString& text : {withNul, longText}) {
+        window.Edit(8)->setText(text);
+        ASSERT_EQ(window.Edit(8)->text(), text) << "the field cut the text";
+        TBoxWatcher watcher;
+        window.Click(1);
+        ASSERT_EQ(watcher.Boxes().size(), 1u);
+        EXPECT_EQ(watcher.Boxes().back().text, QStringLiteral("'") + text + QStringLiteral("' is not a valid floating point value."));
+    }
+}
+
 // Only "p=coust" lets the work at constant pressure (p·ΔV, or νRΔT) count.
 TEST(CommandsThroughTheWindow, ConstantPressureDecidesTheWork)
 {

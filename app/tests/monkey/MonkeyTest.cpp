@@ -6,6 +6,7 @@
 #include "Arithmetic.h"
 #include "ErrorBox.h"
 #include "FirstStep.h"
+#include "NumberText.h"
 #include "SolveCommands.h"
 #include "Unit1.h"
 
@@ -582,6 +583,11 @@ TEST_F(MonkeyTest, EveryActionChangesOnlyWhatItMay)
                     if (copy.result) {
                         expected.result = *copy.result;
                     }
+                } catch (const ConversionError& error) {
+                    // The whole quote, NULs included.
+                    const std::string& message = error.Message();
+                    expectedBox = WithFullStop(
+                        QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
                 } catch (const std::exception& error) {
                     expectedBox = WithFullStop(QString::fromUtf8(error.what()));
                 }
