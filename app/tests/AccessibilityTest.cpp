@@ -2,6 +2,7 @@
 // accessibility tree, controls found by role and name alone.
 #include "BoxWatcher.h"
 #include "Unit1.h"
+#include "WindowState.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -55,16 +56,8 @@ constexpr NamedRow Rows[] = {
     {20, 22, "колличество теплоты"},
 };
 
-class Accessibility : public ::testing::Test {
+class Accessibility : public TShownWindowTest {
 protected:
-    void SetUp() override
-    {
-        form_ = std::make_unique<TForm1>();
-        form_->show();
-        form_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    }
-
     // Every node with this role and name, found from the window down.
     std::vector<QAccessibleInterface*> Find(QAccessible::Role role, const QString& name) const
     {
@@ -87,8 +80,6 @@ protected:
     }
 
     QObject* Control(const QString& name) const { return form_->findChild<QObject*>(name); }
-
-    std::unique_ptr<TForm1> form_;
 };
 
 TEST_F(Accessibility, EveryFieldAndMarkerIsFoundByItsQuantity)

@@ -11,6 +11,7 @@
 // physics would print the same.
 #include "BoxWatcher.h"
 #include "Unit1.h"
+#include "WindowState.h"
 
 #include <QCheckBox>
 #include <QKeySequence>
@@ -51,25 +52,6 @@ struct TProblem {
     const char* sentence;
 };
 
-struct TWindowState {
-    std::array<QString, 20> texts;
-    std::array<bool, 22> ticks{};
-    QString result;
-
-    friend bool operator==(const TWindowState&, const TWindowState&) = default;
-};
-
-void PrintTo(const TWindowState& state, std::ostream* out)
-{
-    for (std::size_t i = 0; i < state.texts.size(); ++i) {
-        *out << "Edit" << i + 1 << "=\"" << state.texts[i].toStdString() << "\" ";
-    }
-    for (std::size_t i = 0; i < state.ticks.size(); ++i) {
-        *out << (state.ticks[i] ? "x" : ".");
-    }
-    *out << " Label1=\"" << state.result.toStdString() << '"';
-}
-
 // One real window, driven only by keys and clicks.
 class TDrivenWindow {
 public:
@@ -84,8 +66,8 @@ public:
     const TForm1& Form() const noexcept { return *form_; }
     char32_t Mark() const noexcept { return form_->DecimalMark(); }
 
-    QLineEdit* Edit(int n) const { return form_->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n)); }
-    QCheckBox* Box(int n) const { return form_->findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(n)); }
+    QLineEdit* Edit(int n) const { return EditOf(*form_, n); }
+    QCheckBox* Box(int n) const { return BoxOf(*form_, n); }
     QPushButton* Button(int n) const { return form_->findChild<QPushButton*>(QStringLiteral("Button%1").arg(n)); }
     QString Result() const { return form_->Label1->text(); }
 
@@ -131,18 +113,7 @@ public:
         EXPECT_EQ(Box(box)->isChecked(), ticked) << "clicking CheckBox" << box;
     }
 
-    TWindowState State() const
-    {
-        TWindowState state;
-        for (int n = 1; n <= 20; ++n) {
-            state.texts[static_cast<std::size_t>(n - 1)] = Edit(n)->text();
-        }
-        for (int n = 1; n <= 22; ++n) {
-            state.ticks[static_cast<std::size_t>(n - 1)] = Box(n)->isChecked();
-        }
-        state.result = Result();
-        return state;
-    }
+    TWindowState State() const { return StateOf(*form_); }
 
 private:
     std::unique_ptr<TForm1> form_;

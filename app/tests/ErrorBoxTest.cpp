@@ -2,6 +2,7 @@
 #include "BoxWatcher.h"
 #include "ErrorBox.h"
 #include "Unit1.h"
+#include "WindowState.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -87,18 +88,7 @@ TEST(ErrorBox, CaptionIconButtonAndModality)
     EXPECT_TRUE(box.applicationModal);
 }
 
-class ErrorBoxOverWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        form_ = std::make_unique<TForm1>();
-        form_->show();
-        form_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    }
-
-    std::unique_ptr<TForm1> form_;
-};
+using ErrorBoxOverWindow = TShownWindowTest;
 
 // Qt would centre a dialog on its parent: (99, 89) 594 x 498 has its middle
 // well away from the screen's.

@@ -3,6 +3,7 @@
 #include "SolveCommands.h"
 #include "BoxWatcher.h"
 #include "Unit1.h"
+#include "WindowState.h"
 
 #include <QCheckBox>
 #include <QFontInfo>
@@ -114,30 +115,9 @@ QString KindOf(const QString& name)
     return {};
 }
 
-// What a failed command must leave untouched.
-struct WindowState {
-    std::array<QString, 20> texts;
-    std::array<bool, 22> ticks{};
-    QString result;
-
-    friend bool operator==(const WindowState&, const WindowState&) = default;
-};
-
-class WindowTest : public ::testing::Test {
+class WindowTest : public TShownWindowTest {
 protected:
-    void SetUp() override
-    {
-        form_ = std::make_unique<TForm1>();
-        form_->show();
-        form_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    }
-
     QWidget* Control(const QString& name) const { return form_->findChild<QWidget*>(name); }
-    QLineEdit* Edit(int n) const { return form_->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n)); }
-    QCheckBox* Box(int n) const { return form_->findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(n)); }
-    QPushButton* Button(int n) const { return form_->findChild<QPushButton*>(QStringLiteral("Button%1").arg(n)); }
-    QString Result() const { return form_->Label1->text(); }
 
     void FillAll(const QString& text) const
     {
@@ -145,21 +125,6 @@ protected:
             Edit(n)->setText(text);
         }
     }
-
-    WindowState State() const
-    {
-        WindowState state;
-        for (int n = 1; n <= 20; ++n) {
-            state.texts[static_cast<std::size_t>(n - 1)] = Edit(n)->text();
-        }
-        for (int n = 1; n <= 22; ++n) {
-            state.ticks[static_cast<std::size_t>(n - 1)] = Box(n)->isChecked();
-        }
-        state.result = Result();
-        return state;
-    }
-
-    std::unique_ptr<TForm1> form_;
 };
 
 TEST_F(WindowTest, CaptionPlaceSizeFontAndIcon)
@@ -488,7 +453,7 @@ TEST_F(WindowTest, AfterAnErrorEverythingIsAsBefore)
     form_->CheckBox3->setChecked(true);
     form_->CheckBox17->setChecked(true);
     form_->CheckBox18->setChecked(true);
-    const WindowState before = State();
+    const TWindowState before = State();
 
     {
         TBoxWatcher watcher;
@@ -514,7 +479,7 @@ TEST_F(WindowTest, ArithmeticFaultIsShownAndTheModeReset)
 {
     FillAll(QStringLiteral("0"));
     Edit(8)->setText(QStringLiteral("1e999"));
-    const WindowState before = State();
+    const TWindowState before = State();
     // A unit left in another mode by whatever ran before must come back.
     ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
     ASSERT_FALSE(InDefaultArithmeticMode());
@@ -600,14 +565,14 @@ protected:
         for (int box : ticked) {
             Box(box)->setChecked(true);
         }
-        WindowState expected = State();
+        TWindowState expected = State();
         for (int edit : zeroed) {
             expected.texts[static_cast<std::size_t>(edit - 1)] = QStringLiteral("0");
         }
         TBoxWatcher watcher;
         QTest::mouseClick(form_->Button15, Qt::LeftButton);
         EXPECT_TRUE(watcher.Boxes().empty());
-        const WindowState after = State();
+        const TWindowState after = State();
         for (std::size_t i = 0; i < after.texts.size(); ++i) {
             EXPECT_EQ(after.texts[i], expected.texts[i]) << "Edit" << i + 1;
         }
@@ -649,7 +614,7 @@ TEST_F(FirstStepTest, AllMarkersTicked)
 TEST_F(FirstStepTest, PressedTwiceGivesTheSameWindow)
 {
     ExpectFirstStep({20, 19, 4}, {17, 18, 7});
-    const WindowState once = State();
+    const TWindowState once = State();
     QTest::mouseClick(form_->Button15, Qt::LeftButton);
     EXPECT_TRUE(State() == once);
 }

@@ -9,6 +9,7 @@
 #include "NumberText.h"
 #include "SolveCommands.h"
 #include "Unit1.h"
+#include "../WindowState.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -81,17 +82,6 @@ std::string Shown(const QString& text)
     }
     return out + "\"";
 }
-
-struct TWindowState {
-    std::array<QString, EditCount> texts;
-    std::array<bool, BoxCount> ticks{};
-    QString result;
-
-    friend bool operator==(const TWindowState&, const TWindowState&) = default;
-
-    QString& Text(int edit) { return texts.at(static_cast<std::size_t>(edit - 1)); }
-    bool Tick(int box) const { return ticks.at(static_cast<std::size_t>(box - 1)); }
-};
 
 std::string Difference(const TWindowState& expected, const TWindowState& actual)
 {
