@@ -43,8 +43,7 @@ namespace {
 class TErrorBox final : public QMessageBox {
 public:
     TErrorBox(const QString& message, QWidget* owner, QScreen* screen)
-        : QMessageBox(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok, owner),
-          screen_(screen)
+        : QMessageBox(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok, owner), screen_(screen)
     {
         // Messages quote what the user typed; "<b>" must show as typed.
         setTextFormat(Qt::PlainText);

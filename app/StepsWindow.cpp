@@ -35,15 +35,9 @@ TStepsWindow::TStepsWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     layout->addWidget(text_);
 }
 
-void TStepsWindow::SetLines(const QStringList& lines)
-{
-    text_->setPlainText(lines.join(u'\n'));
-}
+void TStepsWindow::SetLines(const QStringList& lines) { text_->setPlainText(lines.join(u'\n')); }
 
-QStringList TStepsWindow::Lines() const
-{
-    return text_->toPlainText().split(u'\n');
-}
+QStringList TStepsWindow::Lines() const { return text_->toPlainText().split(u'\n'); }
 
 void TStepsWindow::Present()
 {
@@ -83,6 +77,7 @@ void TStepsWindow::FitAndPlace()
             left = screen.right() + 1 - wanted.width();
         }
     }
-    const int top = std::clamp(beside.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - wanted.height()));
+    const int top =
+        std::clamp(beside.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - wanted.height()));
     move(left, top);
 }

@@ -38,8 +38,8 @@ constexpr QSize OuterSize(594, 498);
 constexpr int TabStopCount = 60;
 
 // The member a control is stored in; its type is the control's kind.
-using TControlMember = std::variant<TAutoSizeLabel* TForm1::*, TPushButton* TForm1::*,
-                                    TEditField* TForm1::*, QCheckBox* TForm1::*>;
+using TControlMember =
+    std::variant<TAutoSizeLabel * TForm1::*, TPushButton * TForm1::*, TEditField * TForm1::*, QCheckBox * TForm1::*>;
 
 struct TControlRow {
     const char* name;
@@ -53,9 +53,11 @@ struct TControlRow {
     TForm1::THandler onClick;  // buttons only
 };
 
-#define CONTROL(name, ...) TControlRow{#name, &TForm1::name, __VA_ARGS__}
+#define CONTROL(name, ...)                                                                                             \
+    TControlRow { #name, &TForm1::name, __VA_ARGS__ }
 
 // In creation order; positions are in the client area.
+// clang-format off
 const std::array<TControlRow, 64> ControlTable{{
     CONTROL(Label1, 259, 448, 21, 13, "", -1, nullptr),
     CONTROL(Label2, 368, 384, 45, 13, "дельта T", -1, nullptr),
@@ -124,22 +126,24 @@ const std::array<TControlRow, 64> ControlTable{{
     CONTROL(Edit20, 160, 320, 41, 21, "", 58, nullptr),
     CONTROL(CheckBox22, 208, 320, 17, 17, "CheckBox22", 59, nullptr),
 }};
+// clang-format on
 
 #undef CONTROL
 
 // Controls by number: edit 7 is Edit7.
+// clang-format off
 constexpr std::array<TEditField* TForm1::*, 20> Edits{
     &TForm1::Edit1,  &TForm1::Edit2,  &TForm1::Edit3,  &TForm1::Edit4,  &TForm1::Edit5,
     &TForm1::Edit6,  &TForm1::Edit7,  &TForm1::Edit8,  &TForm1::Edit9,  &TForm1::Edit10,
     &TForm1::Edit11, &TForm1::Edit12, &TForm1::Edit13, &TForm1::Edit14, &TForm1::Edit15,
     &TForm1::Edit16, &TForm1::Edit17, &TForm1::Edit18, &TForm1::Edit19, &TForm1::Edit20,
 };
-constexpr std::array<QCheckBox* TForm1::*, 22> CheckBoxes{
-    &TForm1::CheckBox1,  &TForm1::CheckBox2,  &TForm1::CheckBox3,  &TForm1::CheckBox4,
-    &TForm1::CheckBox5,  &TForm1::CheckBox6,  &TForm1::CheckBox7,  &TForm1::CheckBox8,
-    &TForm1::CheckBox9,  &TForm1::CheckBox10, &TForm1::CheckBox11, &TForm1::CheckBox12,
-    &TForm1::CheckBox13, &TForm1::CheckBox14, &TForm1::CheckBox15, &TForm1::CheckBox16,
-    &TForm1::CheckBox17, &TForm1::CheckBox18, &TForm1::CheckBox19, &TForm1::CheckBox20,
+// clang-format on
+constexpr std::array<QCheckBox * TForm1::*, 22> CheckBoxes{
+    &TForm1::CheckBox1,  &TForm1::CheckBox2,  &TForm1::CheckBox3,  &TForm1::CheckBox4,  &TForm1::CheckBox5,
+    &TForm1::CheckBox6,  &TForm1::CheckBox7,  &TForm1::CheckBox8,  &TForm1::CheckBox9,  &TForm1::CheckBox10,
+    &TForm1::CheckBox11, &TForm1::CheckBox12, &TForm1::CheckBox13, &TForm1::CheckBox14, &TForm1::CheckBox15,
+    &TForm1::CheckBox16, &TForm1::CheckBox17, &TForm1::CheckBox18, &TForm1::CheckBox19, &TForm1::CheckBox20,
     &TForm1::CheckBox21, &TForm1::CheckBox22,
 };
 
@@ -172,10 +176,7 @@ public:
 
     void SetEditText(int edit, std::string_view text) override { Edit(edit)->setText(Utf8(text)); }
 
-    bool IsChecked(int checkBox) const override
-    {
-        return (form_.*CheckBoxNumbered(checkBox))->isChecked();
-    }
+    bool IsChecked(int checkBox) const override { return (form_.*CheckBoxNumbered(checkBox))->isChecked(); }
 
     void SetResultCaption(std::string_view text) override { form_.SetResultCaption(Utf8(text)); }
 
@@ -297,8 +298,8 @@ void TForm1::CreateResultActions()
         Label1->addAction(action);
         return action;
     };
-    copyAction_ = create(QStringLiteral("Скопировать"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
-                         &TForm1::CopyResult);
+    copyAction_ =
+        create(QStringLiteral("Скопировать"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TForm1::CopyResult);
     copyAction_->setObjectName(QStringLiteral("CopyResultAction"));
     stepsAction_ = create(QStringLiteral("Как найдено"), QKeySequence(Qt::Key_F1), &TForm1::ShowSteps);
     stepsAction_->setObjectName(QStringLiteral("ShowStepsAction"));
@@ -417,10 +418,7 @@ void TForm1::UpdateScrollRange()
     client_->setFixedSize(right, bottom);
 }
 
-void TForm1::ReadDecimalMark()
-{
-    decimalMark_ = DecimalMarkFor(QLocale().decimalPoint().toStdU32String());
-}
+void TForm1::ReadDecimalMark() { decimalMark_ = DecimalMarkFor(QLocale().decimalPoint().toStdU32String()); }
 
 void TForm1::FitOuterSize()
 {

@@ -93,8 +93,8 @@ std::string FormulaLine(const TRuleFiring& firing, char32_t decimalMark, bool wi
 {
     const TRule& rule = *firing.rule;
     const std::string_view formula = rule.formulaText;
-    std::string line = std::string(InfoOf(rule.target).symbol) + " = "
-        + Rewrite(formula, decimalMark, [](std::string_view token) { return std::string(token); });
+    std::string line = std::string(InfoOf(rule.target).symbol) + " = " +
+                       Rewrite(formula, decimalMark, [](std::string_view token) { return std::string(token); });
     if (!withNumbers) {
         return line;
     }
@@ -146,8 +146,7 @@ std::vector<const TRule*> RulesFor(TQuantity shown)
 
 }  // namespace
 
-TExplanation ExplainRecord(const TSolveInputs& inputs, const TSweepRecord& record,
-                           const TQuantityValues& finalValues)
+TExplanation ExplainRecord(const TSolveInputs& inputs, const TSweepRecord& record, const TQuantityValues& finalValues)
 {
     const TQuantity shown = inputs.command->shownQuantity;
     TExplanation explanation{TExplanation::TKind::Derived, shown, finalValues[shown], {}, {}, {}, false};
@@ -224,8 +223,8 @@ std::vector<std::string> ExplanationLines(const TExplanation& explanation, char3
     const TQuantityInfo& shown = InfoOf(explanation.shown);
     switch (explanation.kind) {
     case TExplanation::TKind::Given:
-        lines.push_back("«" + std::string(shown.caption) + "» введено пользователем: " + shown.symbol + " = "
-                        + FormatNumber(explanation.shownValue, decimalMark));
+        lines.push_back("«" + std::string(shown.caption) + "» введено пользователем: " + shown.symbol + " = " +
+                        FormatNumber(explanation.shownValue, decimalMark));
         break;
     case TExplanation::TKind::Unknown: {
         lines.push_back("«" + std::string(shown.caption) + "» не найдено.");
@@ -247,8 +246,8 @@ std::vector<std::string> ExplanationLines(const TExplanation& explanation, char3
         }
         std::string given;
         for (const auto& [q, value] : explanation.givenUsed) {
-            given += (given.empty() ? "" : ", ") + std::string(InfoOf(q).symbol) + " = "
-                + FormatNumber(value, decimalMark);
+            given +=
+                (given.empty() ? "" : ", ") + std::string(InfoOf(q).symbol) + " = " + FormatNumber(value, decimalMark);
         }
         if (!given.empty()) {
             lines.push_back("Дано: " + given);

@@ -14,10 +14,10 @@ struct TExplanation {
     TKind kind;
     TQuantity shown;
     double shownValue;
-    std::vector<TRuleFiring> chain;                        // in the order they fired
-    std::vector<std::pair<TQuantity, double>> givenUsed;   // typed values the chain read
-    std::vector<TQuantity> missing;                        // for Unknown: sources still unknown
-    bool pressureTickMissing;                              // for Unknown: a rule needed p=coust
+    std::vector<TRuleFiring> chain;                       // in the order they fired
+    std::vector<std::pair<TQuantity, double>> givenUsed;  // typed values the chain read
+    std::vector<TQuantity> missing;                       // for Unknown: sources still unknown
+    bool pressureTickMissing;                             // for Unknown: a rule needed p=coust
 };
 
 // Runs the command again from its inputs with recording on. The same inputs
@@ -26,8 +26,7 @@ TExplanation Explain(const TSolveInputs& inputs);
 
 // The chain from a record of one run: only the firings the shown value
 // depended on.
-TExplanation ExplainRecord(const TSolveInputs& inputs, const TSweepRecord& record,
-                           const TQuantityValues& finalValues);
+TExplanation ExplainRecord(const TSolveInputs& inputs, const TSweepRecord& record, const TQuantityValues& finalValues);
 
 // One line per rule with the numbers put in, then the given values.
 std::vector<std::string> ExplanationLines(const TExplanation& explanation, char32_t decimalMark);

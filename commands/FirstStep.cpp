@@ -2,6 +2,7 @@
 
 // In the order the window's markers are processed; each marker stands beside
 // its field, which is why their numbers mostly differ.
+// clang-format off
 const std::array<TMarkerPair, QuantityCount> MarkerPairs{{
     {4, 7, qPressure},
     {1, 1, qMass},
@@ -24,6 +25,7 @@ const std::array<TMarkerPair, QuantityCount> MarkerPairs{{
     {21, 19, qDeltaU},
     {22, 20, qHeat},
 }};
+// clang-format on
 
 void RunFirstStep(TWindowPort& window) noexcept
 {

@@ -14,10 +14,7 @@ namespace {
 using u64 = std::uint64_t;
 __extension__ typedef unsigned __int128 u128;
 
-constexpr bool IsScalarValue(char32_t c) noexcept
-{
-    return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-}
+constexpr bool IsScalarValue(char32_t c) noexcept { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
 struct TMarkBytes {
     char bytes[4];
@@ -50,10 +47,7 @@ inline unsigned DigitValue(char c) noexcept
     return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
 }
 
-[[noreturn, gnu::cold, gnu::noinline]] void Refuse(std::string_view text)
-{
-    throw ConversionError(text);
-}
+[[noreturn, gnu::cold, gnu::noinline]] void Refuse(std::string_view text) { throw ConversionError(text); }
 
 // ---------------------------------------------------------------------------
 // ParseNumber
@@ -325,18 +319,14 @@ u128 ScaledFloor(u64 m, int q, int s) noexcept
 }
 
 // floor(k * log10(2)), or near enough: the caller corrects by one either way.
-constexpr int EstimateLog10OfPowerOfTwo(int k) noexcept
-{
-    return (k * 78913) >> 18;
-}
+constexpr int EstimateLog10OfPowerOfTwo(int k) noexcept { return (k * 78913) >> 18; }
 
 constexpr u64 TenTo14 = 100000000000000ULL;
 constexpr u64 TenTo15 = 1000000000000000ULL;
 
-constexpr char DigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+constexpr char DigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                              "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                              "8081828384858687888990919293949596979899";
 
 // Writes the count decimal digits of v ending just before end.
 inline void WriteDigits(char* end, u64 v, int count) noexcept
@@ -368,10 +358,7 @@ ConversionError::ConversionError(std::string_view text)
 {
 }
 
-ConversionError::ConversionError(std::string message)
-    : std::runtime_error(message), message_(std::move(message))
-{
-}
+ConversionError::ConversionError(std::string message) : std::runtime_error(message), message_(std::move(message)) {}
 
 char32_t DecimalMarkFor(std::u32string_view localeSymbol) noexcept
 {

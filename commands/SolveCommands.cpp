@@ -9,21 +9,25 @@ namespace {
 
 // Every command reads the fields in this one order; the first field that
 // fails names the error.
+// clang-format off
 constexpr std::array<TQuantity, QuantityCount> ReadOrder{
     qConcentration, qMass,           qAmount,     qMolarMass,        qPressure,
     qParticleMass,  qMeanSquareSpeed, qEnergyTemperature, qTemperature, qDensity,
     qMoleculeCount, qVolume,         qMeanKineticEnergy, qRelativeMass, qGasWork,
     qInternalEnergy, qDeltaT,        qDeltaV,     qDeltaU,           qHeat,
 };
+// clang-format on
 
 constexpr int PressureConstantBox = 18;  // "p=coust"
 
 // By the first law, Q = ΔU + A: the heat of a change whose energy and work
 // are known. Not a rule of the base, which never targets Q.
+// clang-format off
 const TRule HeatBalance{
     0, qHeat, 2, {qDeltaU, qGasWork}, false,
     [](const TQuantityValues& v) { return TExtended(v[qDeltaU]) + TExtended(v[qGasWork]); },
     "ΔU + A"};
+// clang-format on
 
 void DeriveHeat(TQuantityValues& values, TSweepRecord* record)
 {
@@ -37,6 +41,7 @@ void DeriveHeat(TQuantityValues& values, TSweepRecord* record)
 
 }  // namespace
 
+// clang-format off
 const std::array<TSolveCommand, 17> SolveCommands{{
     {1, "Button1Click", &SolvePlans[1], qMass, "масса равна ", "кг", nullptr},
     {2, "Button2Click", &SolvePlans[2], qMolarMass, "молярная масса равна ", "килограм на моль", nullptr},
@@ -58,6 +63,7 @@ const std::array<TSolveCommand, 17> SolveCommands{{
     {17, "Button17Click", &SolvePlans[17], qInternalEnergy, "энергия внутренняя равна", "ДЖ", nullptr},
     {18, "Button18Click", &SolvePlans[18], qHeat, "колличество теплоты равно ", "ДЖ", DeriveHeat},
 }};
+// clang-format on
 
 const TSolveCommand& SolveCommandOf(int button)
 {
@@ -78,8 +84,7 @@ TQuantityValues ReadQuantities(const TWindowPort& window, char32_t decimalMark)
     return values;
 }
 
-std::string ResultSentence(const TSolveCommand& command, const TQuantityValues& values,
-                           char32_t decimalMark)
+std::string ResultSentence(const TSolveCommand& command, const TQuantityValues& values, char32_t decimalMark)
 {
     std::string sentence = command.prefix;
     sentence += FormatNumber(values[command.shownQuantity], decimalMark);
@@ -87,8 +92,7 @@ std::string ResultSentence(const TSolveCommand& command, const TQuantityValues& 
     return sentence;
 }
 
-void ShowResult(const TSolveCommand& command, const TQuantityValues& values,
-                TWindowPort& window, char32_t decimalMark)
+void ShowResult(const TSolveCommand& command, const TQuantityValues& values, TWindowPort& window, char32_t decimalMark)
 {
     window.SetResultCaption(ResultSentence(command, values, decimalMark));
 }
@@ -108,11 +112,10 @@ TQuantityValues Solve(const TSolveInputs& inputs, TSweepRecord* record)
     return values;
 }
 
-TSolveInputs RunSolveCommand(const TSolveCommand& command, TWindowPort& window,
-                             char32_t decimalMark, TSweepRecord* record)
+TSolveInputs RunSolveCommand(const TSolveCommand& command, TWindowPort& window, char32_t decimalMark,
+                             TSweepRecord* record)
 {
-    const TSolveInputs inputs{&command, ReadQuantities(window, decimalMark),
-                              window.IsChecked(PressureConstantBox)};
+    const TSolveInputs inputs{&command, ReadQuantities(window, decimalMark), window.IsChecked(PressureConstantBox)};
     ShowResult(command, Solve(inputs, record), window, decimalMark);
     return inputs;
 }

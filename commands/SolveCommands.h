@@ -9,8 +9,8 @@
 #include <string>
 
 struct TSolveCommand {
-    int button;                 // ButtonN whose click runs it
-    const char* handler;        // "Button1Click" ...
+    int button;           // ButtonN whose click runs it
+    const char* handler;  // "Button1Click" ...
     const TSolvePlan* plan;
     TQuantity shownQuantity;
     const char* prefix;
@@ -29,10 +29,8 @@ const TSolveCommand& SolveCommandOf(int button);
 TQuantityValues ReadQuantities(const TWindowPort& window, char32_t decimalMark);
 
 // Prefix + number + suffix becomes the whole caption of Label1.
-std::string ResultSentence(const TSolveCommand& command, const TQuantityValues& values,
-                           char32_t decimalMark);
-void ShowResult(const TSolveCommand& command, const TQuantityValues& values,
-                TWindowPort& window, char32_t decimalMark);
+std::string ResultSentence(const TSolveCommand& command, const TQuantityValues& values, char32_t decimalMark);
+void ShowResult(const TSolveCommand& command, const TQuantityValues& values, TWindowPort& window, char32_t decimalMark);
 
 // What a command started from: enough to run it again, e.g. to explain it.
 struct TSolveInputs {
@@ -43,8 +41,8 @@ struct TSolveInputs {
 
 // The whole pipeline of one click. Errors propagate to the caller. When
 // record is given, every rule that fires is written into it.
-TSolveInputs RunSolveCommand(const TSolveCommand& command, TWindowPort& window,
-                             char32_t decimalMark, TSweepRecord* record = nullptr);
+TSolveInputs RunSolveCommand(const TSolveCommand& command, TWindowPort& window, char32_t decimalMark,
+                             TSweepRecord* record = nullptr);
 
 // The sweeps and the command's own last step on given values, without the
 // window; returns the values the command would show from.

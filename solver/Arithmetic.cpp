@@ -8,9 +8,12 @@ namespace {
 const char* MessageOf(TArithmeticFaultKind kind)
 {
     switch (kind) {
-    case TArithmeticFaultKind::Overflow: return "Floating point overflow";
-    case TArithmeticFaultKind::DivisionByZero: return "Floating point division by zero";
-    case TArithmeticFaultKind::InvalidOperation: return "Invalid floating point operation";
+    case TArithmeticFaultKind::Overflow:
+        return "Floating point overflow";
+    case TArithmeticFaultKind::DivisionByZero:
+        return "Floating point division by zero";
+    case TArithmeticFaultKind::InvalidOperation:
+        return "Invalid floating point operation";
     }
     return "Invalid floating point operation";
 }
@@ -41,16 +44,13 @@ std::uint32_t ReadMxcsr()
 
 }  // namespace
 
-ArithmeticFault::ArithmeticFault(TArithmeticFaultKind kind)
-    : std::runtime_error(MessageOf(kind)), kind_(kind)
-{
-}
+ArithmeticFault::ArithmeticFault(TArithmeticFaultKind kind) : std::runtime_error(MessageOf(kind)), kind_(kind) {}
 
 bool InDefaultArithmeticMode()
 {
 #if defined(__x86_64__) || defined(__i386__)
-    return (ReadControlWord() & PrecisionAndRounding) == (DefaultControlWord & PrecisionAndRounding)
-        && (ReadMxcsr() & MxcsrModeBits) == (DefaultMxcsr & MxcsrModeBits);
+    return (ReadControlWord() & PrecisionAndRounding) == (DefaultControlWord & PrecisionAndRounding) &&
+           (ReadMxcsr() & MxcsrModeBits) == (DefaultMxcsr & MxcsrModeBits);
 #else
     return std::fegetround() == FE_TONEAREST;
 #endif

@@ -9,8 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 
-static_assert(LDBL_MANT_DIG == 64,
-              "the solver needs long double to be the x87 80-bit extended format");
+static_assert(LDBL_MANT_DIG == 64, "the solver needs long double to be the x87 80-bit extended format");
 static_assert(DBL_MANT_DIG == 53, "double must be IEEE binary64");
 
 enum class TArithmeticFaultKind { Overflow, DivisionByZero, InvalidOperation };

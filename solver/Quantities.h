@@ -47,13 +47,14 @@ struct TQuantityValues {
 // (edit 7 is Edit7); button 0 means the row has no button of its own.
 struct TQuantityInfo {
     TQuantity quantity;
-    const char* symbol;   // as the formulas write it
+    const char* symbol;  // as the formulas write it
     int edit;
     int marker;
     int button;
     const char* caption;  // the window's words for the row: its button or label
 };
 
+// clang-format off
 inline constexpr std::array<TQuantityInfo, QuantityCount> QuantityTable{{
     {qMass, "m", 1, 1, 1, "масса"},
     {qMolarMass, "M", 2, 8, 2, "молярная масса"},
@@ -76,18 +77,19 @@ inline constexpr std::array<TQuantityInfo, QuantityCount> QuantityTable{{
     {qDeltaU, "ΔU", 19, 21, 0, "дельта U"},
     {qHeat, "Q", 20, 22, 18, "колличество теплоты"},
 }};
+// clang-format on
 
 constexpr const TQuantityInfo& InfoOf(TQuantity q) noexcept { return QuantityTable[q]; }
 
 // Physical constants (SI), as the nearest 80-bit extended values.
-inline constexpr long double GasConstant = 8.31L;          // R, J/(mol·K)
-inline constexpr long double BoltzmannConstant = 1.38e-23L; // k, J/K
-inline constexpr long double AvogadroNumber = 6.02e23L;   // NA, 1/mol; exact in extended
+inline constexpr long double GasConstant = 8.31L;            // R, J/(mol·K)
+inline constexpr long double BoltzmannConstant = 1.38e-23L;  // k, J/K
+inline constexpr long double AvogadroNumber = 6.02e23L;      // NA, 1/mol; exact in extended
 
 // Coefficients of the formulas, each with the precision it is held in.
-inline constexpr long double OneThird = 1.0L / 3.0L;   // correctly rounded extended quotient
+inline constexpr long double OneThird = 1.0L / 3.0L;  // correctly rounded extended quotient
 inline constexpr long double TwoThirds = 2.0L / 3.0L;
 inline constexpr float OneAndAHalf = 1.5f;
 inline constexpr float Two = 2.0f;
-inline constexpr long double EnergyPerMoleKelvin = 12.465L; // 1.5·R as a coefficient of its own
-inline constexpr float GramsPerKilogram = 1000.0f;          // molar mass in kg/mol from Mr
+inline constexpr long double EnergyPerMoleKelvin = 12.465L;  // 1.5·R as a coefficient of its own
+inline constexpr float GramsPerKilogram = 1000.0f;           // molar mass in kg/mol from Mr

@@ -46,6 +46,7 @@ constexpr bool cp = true;  // the rule needs "p=coust" ticked
 
 // Every formula performs exactly the operations written, in that order and
 // grouping; the parentheses are binding, not decoration.
+// clang-format off
 const std::array<TRule, RuleCount> Rules{{
     // G1: ΔT
     {1, qDeltaT, 3, {qGasWork, qMass, qMolarMass}, false,
@@ -187,6 +188,7 @@ const std::array<TRule, RuleCount> Rules{{
     {60, qMass, 2, {qDensity, qVolume}, false,
      [](V v) { return rho(v) * Vol(v); }, "ρ · V"},
 }};
+// clang-format on
 
 namespace {
 constexpr std::span<const TRule> RulesFromTo(int first, int last)
@@ -196,6 +198,7 @@ constexpr std::span<const TRule> RulesFromTo(int first, int last)
 }
 }  // namespace
 
+// clang-format off
 const std::array<TRuleGroup, GroupCount> RuleBase{{
     {1, qDeltaT, RulesFromTo(1, 1)},
     {2, qGasWork, RulesFromTo(2, 4)},
@@ -214,6 +217,7 @@ const std::array<TRuleGroup, GroupCount> RuleBase{{
     {15, qMeanKineticEnergy, RulesFromTo(51, 55)},
     {16, qMass, RulesFromTo(56, 60)},
 }};
+// clang-format on
 
 const TRule& RuleById(int id)
 {
@@ -262,8 +266,7 @@ bool ApplyRule(const TRule& rule, TQuantityValues& values, bool constantPressure
     return Apply(rule, values, constantPressure, Unobserved);
 }
 
-bool ApplyRule(const TRule& rule, TQuantityValues& values, bool constantPressure,
-               TRuleObserver* observer)
+bool ApplyRule(const TRule& rule, TQuantityValues& values, bool constantPressure, TRuleObserver* observer)
 {
     if (observer == nullptr) {
         return ApplyRule(rule, values, constantPressure);
@@ -281,8 +284,7 @@ void ApplyGroup(const TRuleGroup& group, TQuantityValues& values, bool constantP
     }
 }
 
-void ApplyGroup(const TRuleGroup& group, TQuantityValues& values, bool constantPressure,
-                TRuleObserver* observer)
+void ApplyGroup(const TRuleGroup& group, TQuantityValues& values, bool constantPressure, TRuleObserver* observer)
 {
     for (const TRule& rule : group.rules) {
         ApplyRule(rule, values, constantPressure, observer);

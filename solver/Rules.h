@@ -53,7 +53,5 @@ bool ApplyRule(const TRule& rule, TQuantityValues& values, bool constantPressure
 void ApplyGroup(const TRuleGroup& group, TQuantityValues& values, bool constantPressure);
 // The same, telling the observer (when not null) of every rule that fires.
 // Separate overloads keep the path that nobody watches free of the check.
-bool ApplyRule(const TRule& rule, TQuantityValues& values, bool constantPressure,
-               TRuleObserver* observer);
-void ApplyGroup(const TRuleGroup& group, TQuantityValues& values, bool constantPressure,
-                TRuleObserver* observer);
+bool ApplyRule(const TRule& rule, TQuantityValues& values, bool constantPressure, TRuleObserver* observer);
+void ApplyGroup(const TRuleGroup& group, TQuantityValues& values, bool constantPressure, TRuleObserver* observer);

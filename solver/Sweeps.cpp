@@ -18,6 +18,7 @@ constexpr TSolvePlan Standard = Plan({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
 // By button number, one sweep's group sequence each. Most plans leave out the
 // group of U (G3) and move the group of the shown quantity to the end, so that
 // it sees everything derived earlier in the same sweep.
+// clang-format off
 const std::array<TSolvePlan, 19> SolvePlans{{
     {},                                                             // no Button0
     Standard,                                                       // масса
@@ -39,6 +40,7 @@ const std::array<TSolvePlan, 19> SolvePlans{{
     Plan({1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 2, 3}),  // внутренняя энергия
     Standard,                                                       // колличество теплоты
 }};
+// clang-format on
 
 void TSweepRecorder::RuleFired(const TRule& rule, const TQuantityValues& before, double result)
 {
@@ -54,8 +56,7 @@ void RunSweeps(TQuantityValues& values, const TSolvePlan& plan, bool constantPre
     }
 }
 
-void RunSweeps(TQuantityValues& values, const TSolvePlan& plan, bool constantPressure,
-               TSweepRecord& record)
+void RunSweeps(TQuantityValues& values, const TSolvePlan& plan, bool constantPressure, TSweepRecord& record)
 {
     TSweepRecorder recorder(record);
     for (int sweep = 1; sweep <= SweepCount; ++sweep) {

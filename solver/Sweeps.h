@@ -48,5 +48,4 @@ private:
 
 void RunSweeps(TQuantityValues& values, const TSolvePlan& plan, bool constantPressure);
 // The same run, writing every firing into record.
-void RunSweeps(TQuantityValues& values, const TSolvePlan& plan, bool constantPressure,
-               TSweepRecord& record);
+void RunSweeps(TQuantityValues& values, const TSolvePlan& plan, bool constantPressure, TSweepRecord& record);

@@ -12,10 +12,7 @@
 #include <vector>
 
 // Failures print texts as text, not as UTF-16 units.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 struct TSeenBox {
     QString title;

@@ -130,13 +130,11 @@ const std::vector<TProblem> Problems{
     // M = 32 / 1000 = 0,032 kg/mol, then m = νM = 2 · 0,032.
     {"mass of 2 mol of oxygen", 1, {{3, "32"}, {4, "2"}}, "масса равна 0,064кг"},
     // M = m / ν = 0,56 / 20 (nitrogen).
-    {"molar mass of 0,56 kg that is 20 mol", 2, {{1, "0,56"}, {4, "20"}},
-     "молярная масса равна 0,028килограм на моль"},
+    {"molar mass of 0,56 kg that is 20 mol", 2, {{1, "0,56"}, {4, "20"}}, "молярная масса равна 0,028килограм на моль"},
     // M = 29 / 1000, under the words of the molar mass and with no unit.
     {"molar mass of air from Mr", 3, {{3, "29"}}, "молярная масса равна0,029"},
     // p = knT = 1,38E-23 · 2,5E25 · 290 = 345 · 290.
-    {"pressure from concentration and temperature", 4, {{8, "2,5E25"}, {6, "290"}},
-     "давление равно 100050паскалей"},
+    {"pressure from concentration and temperature", 4, {{8, "2,5E25"}, {6, "290"}}, "давление равно 100050паскалей"},
     {"a given pressure is shown as typed", 4, {{7, "100000"}}, "давление равно 100000паскалей"},
     // V = m / ρ = 2 / 0,8.
     {"volume of 2 kg at density 0,8", 5, {{1, "2"}, {11, "0,8"}}, "объем равен2,5м в кубе"},
@@ -157,7 +155,9 @@ const std::vector<TProblem> Problems{
     // E = 3/2 kT = 1,5 · 4,14E-21.
     {"mean kinetic energy at 300 K", 12, {{6, "300"}}, "енергия кинетическая средняя равна6,21E-21дж"},
     // p = ρv²/3, so v² = 3p / ρ = 300000 / 1,2.
-    {"mean square speed from pressure and density", 13, {{7, "100000"}, {11, "1,2"}},
+    {"mean square speed from pressure and density",
+     13,
+     {{7, "100000"}, {11, "1,2"}},
      "скорость в квадрате средняя равна250000м в квадрате на с в квадрате"},
     // Θ = kT = 1,38E-23 · 300.
     {"energy temperature at 300 K", 14, {{6, "300"}}, "энергетическая температура равна4,14E-21ДЖ"},
@@ -235,7 +235,7 @@ struct TErrorCase {
     bool rightAfterStart;        // nothing typed, nothing shown yet
     std::vector<TField> fields;  // typed as they stand, the rest "0"
     const char* message;
-    std::vector<int> buttons;    // empty: every solve command
+    std::vector<int> buttons;  // empty: every solve command
 };
 
 // The commands run after a failed one: V = m / ρ lands next to the point
@@ -252,16 +252,28 @@ TEST(CommandErrorsThroughTheWindow, ShownInTheBoxWithTheWindowLeftAsItWas)
 {
     const std::vector<TErrorCase> cases{
         {"empty fields right after start", true, {}, "'' is not a valid floating point value.", {}},
-        {"Edit8 is read before Edit1", false, {{1, "abc"}, {8, "xyz"}}, "'xyz' is not a valid floating point value.",
+        {"Edit8 is read before Edit1",
+         false,
+         {{1, "abc"}, {8, "xyz"}},
+         "'xyz' is not a valid floating point value.",
          {}},
-        {"the text is quoted as typed", false, {{20, "  1,5 кг "}}, "'  1,5 кг ' is not a valid floating point value.",
+        {"the text is quoted as typed",
+         false,
+         {{20, "  1,5 кг "}},
+         "'  1,5 кг ' is not a valid floating point value.",
          {}},
         // m0 = 1E300 alone makes M = NA · m0 overflow in every plan; the bad
         // last field must stop the command before that.
-        {"a bad last field stops before any rule", false, {{9, "1e300"}, {20, "abc"}},
-         "'abc' is not a valid floating point value.", {}},
+        {"a bad last field stops before any rule",
+         false,
+         {{9, "1e300"}, {20, "abc"}},
+         "'abc' is not a valid floating point value.",
+         {}},
         {"a text too large for a double", false, {{5, "1E309"}}, "Floating point overflow.", {}},
-        {"an overflowing field read before a bad one", false, {{1, "abc"}, {8, "1E309"}}, "Floating point overflow.",
+        {"an overflowing field read before a bad one",
+         false,
+         {{1, "abc"}, {8, "1E309"}},
+         "Floating point overflow.",
          {}},
         {"a rule overflows", false, {{9, "1e300"}}, "Floating point overflow.", {}},
         // Q = ΔU + A = 3,4E308; no other command reaches Q.
@@ -312,8 +324,7 @@ TEST(CommandErrorsThroughTheWindow, ShownInTheBoxWithTheWindowLeftAsItWas)
             const std::size_t shown = watcher.Boxes().size();
             window.Click(button);
             if (watcher.Boxes().size() != shown + 1) {
-                ADD_FAILURE() << c.name << ", Button" << button << ": " << watcher.Boxes().size() - shown
-                              << " boxes";
+                ADD_FAILURE() << c.name << ", Button" << button << ": " << watcher.Boxes().size() - shown << " boxes";
                 continue;
             }
             EXPECT_EQ(watcher.Boxes().back().text, Utf8(c.message)) << c.name << ", Button" << button;
@@ -371,7 +382,8 @@ TEST(CommandErrorsThroughTheWindow, QuoteAPastedTextWhole)
         TBoxWatcher watcher;
         window.Click(1);
         ASSERT_EQ(watcher.Boxes().size(), 1u);
-        EXPECT_EQ(watcher.Boxes().back().text, QStringLiteral("'") + text + QStringLiteral("' is not a valid floating point value."));
+        EXPECT_EQ(watcher.Boxes().back().text,
+                  QStringLiteral("'") + text + QStringLiteral("' is not a valid floating point value."));
     }
 }
 
@@ -390,11 +402,17 @@ TEST(CommandsThroughTheWindow, ConstantPressureDecidesTheWork)
         {"work of p = 200 over ΔV = 3", 16, {{7, "200"}, {18, "3"}}, "работа газа равна0ДЖ", "работа газа равна600ДЖ"},
         // A = νRΔT with ν = m / M = 1; the model gives 83,09999999999999432,
         // 943 past the 15th digit, so it prints as 83,1.
-        {"work of 1 mol heated by 10 K", 16, {{1, "0,032"}, {2, "0,032"}, {17, "10"}}, "работа газа равна0ДЖ",
+        {"work of 1 mol heated by 10 K",
+         16,
+         {{1, "0,032"}, {2, "0,032"}, {17, "10"}},
+         "работа газа равна0ДЖ",
          "работа газа равна83,1ДЖ"},
         // Q = ΔU + pΔV = 100 + 600; without the work Q stays unknown.
-        {"heat for ΔU = 100 and that work", 18, {{19, "100"}, {7, "200"}, {18, "3"}},
-         "колличество теплоты равно 0ДЖ", "колличество теплоты равно 700ДЖ"},
+        {"heat for ΔU = 100 and that work",
+         18,
+         {{19, "100"}, {7, "200"}, {18, "3"}},
+         "колличество теплоты равно 0ДЖ",
+         "колличество теплоты равно 700ДЖ"},
     };
     const TDrivenWindow window;
     ASSERT_TRUE(window.Active());

@@ -1,6 +1,6 @@
 // The program title and the error box as the user sees it.
-#include "BoxWatcher.h"
 #include "ErrorBox.h"
+#include "BoxWatcher.h"
 #include "Unit1.h"
 #include "WindowState.h"
 
@@ -23,16 +23,15 @@ TEST(ApplicationTitle, FileNameCutAtFirstDotRestLowerCase)
         {"/usr/bin/PHYS.EXE", "Phys"},
         {"/usr/bin/phys.old.exe", "phys"},  // cut at the first dot, not the last
         {"/usr/bin/Calc", "Calc"},
-        {"/opt/v1.2/mIxEd", "mixed"},       // a dot in a folder name does not count
+        {"/opt/v1.2/mIxEd", "mixed"},  // a dot in a folder name does not count
         {"/opt/ФИЗИКА.EXE", "Физика"},
         {"/opt/\U0001D400BC", "\U0001D400bc"},  // a first character beyond the BMP stays whole
-        {"PHYS", "Phys"},                   // no folder at all
+        {"PHYS", "Phys"},                       // no folder at all
         {"/home/user/.hidden", ""},
         {"", ""},
     };
     for (const TitleCase& c : cases) {
-        EXPECT_EQ(ApplicationTitleFor(QString::fromUtf8(c.path)), QString::fromUtf8(c.title))
-            << c.path;
+        EXPECT_EQ(ApplicationTitleFor(QString::fromUtf8(c.path)), QString::fromUtf8(c.title)) << c.path;
     }
 }
 
@@ -48,19 +47,19 @@ TEST(ErrorBox, FullStopRuleInTheBoxText)
         {"Floating point division by zero", "Floating point division by zero."},
         {"Invalid floating point operation.", "Invalid floating point operation."},
         {"'' is not a valid floating point value", "'' is not a valid floating point value."},
-        {"'abc'", "'abc'"},                  // apostrophe 0x27
-        {"(see above)", "(see above)"},      // parenthesis 0x29
-        {"Really?", "Really?."},             // question mark 0x3F
-        {"Value:", "Value:."},               // colon 0x3A
-        {"a/b", "a/b."},                     // slash 0x2F, the first code that qualifies
-        {"minus -", "minus -"},              // hyphen 0x2D, the last that does not
+        {"'abc'", "'abc'"},              // apostrophe 0x27
+        {"(see above)", "(see above)"},  // parenthesis 0x29
+        {"Really?", "Really?."},         // question mark 0x3F
+        {"Value:", "Value:."},           // colon 0x3A
+        {"a/b", "a/b."},                 // slash 0x2F, the first code that qualifies
+        {"minus -", "minus -"},          // hyphen 0x2D, the last that does not
         {"list,", "list,"},
         {"trailing space ", "trailing space "},
         {"Stop!", "Stop!"},
         {"[x]", "[x]."},
         {"7", "7."},
         {"деление на ноль", "деление на ноль."},
-        {"x \U0001D465", "x \U0001D465."},   // beyond the BMP: a surrogate pair
+        {"x \U0001D465", "x \U0001D465."},  // beyond the BMP: a surrogate pair
         {"", ""},
         {"<b>typed</b>", "<b>typed</b>."},
     };

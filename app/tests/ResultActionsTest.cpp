@@ -182,10 +182,7 @@ protected:
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     }
 
-    void PressOnEdit6(Qt::Key key, Qt::KeyboardModifiers modifiers) const
-    {
-        QTest::keyClick(Edit(6), key, modifiers);
-    }
+    void PressOnEdit6(Qt::Key key, Qt::KeyboardModifiers modifiers) const { QTest::keyClick(Edit(6), key, modifiers); }
 
     std::unique_ptr<TForm1> form_;
 };
@@ -207,8 +204,8 @@ TEST_F(ResultActions, RightClickOffersBothActionsWithTheirShortcuts)
         QTest::keyClick(&menu, Qt::Key_Escape);
     }));
     EXPECT_EQ(texts, Utf8Lines({"Скопировать", "Как найдено"}));
-    EXPECT_EQ(keys, (std::vector<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
-                                               QKeySequence(Qt::Key_F1)}));
+    EXPECT_EQ(keys,
+              (std::vector<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), QKeySequence(Qt::Key_F1)}));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     EXPECT_EQ(Steps(), nullptr);
 }
@@ -305,9 +302,9 @@ TEST_F(ResultActions, AfterAnErrorThePreviousResultIsTheOneOffered)
     QTest::qWait(10);
     EXPECT_EQ(StepsShown(),
               MassSteps.mid(0, 2) + Utf8Lines({
-                  "p = (k · n) · T = (1,38E-23 · 2,408E25) · 300 = 99691,2   (R9, проход 2)",
-                  "Дано: M = 0,03, T = 300, ρ = 1,2",
-              }));
+                                        "p = (k · n) · T = (1,38E-23 · 2,408E25) · 300 = 99691,2   (R9, проход 2)",
+                                        "Дано: M = 0,03, T = 300, ρ = 1,2",
+                                    }));
 }
 
 TEST_F(ResultActions, BeforeAnyResultNothingIsOffered)

@@ -1,7 +1,7 @@
 // The real window, driven the way a user drives it: by keys and clicks.
 #include "Arithmetic.h"
-#include "SolveCommands.h"
 #include "BoxWatcher.h"
+#include "SolveCommands.h"
 #include "Unit1.h"
 #include "WindowState.h"
 
@@ -30,9 +30,9 @@ namespace {
 
 struct ExpectedControl {
     const char* name;
-    QRect geometry;     // in the client area
+    QRect geometry;  // in the client area
     const char* caption;
-    int tabOrder;       // -1: no focus
+    int tabOrder;  // -1: no focus
 };
 
 // The window's layout, in creation order.
@@ -205,7 +205,8 @@ TEST_F(WindowTest, ControlsFollowTheLayoutTable)
 
 TEST_F(WindowTest, MembersAreTheNamedControls)
 {
-#define MEMBER(name) std::pair<const char*, QWidget*>{#name, form_->name}
+#define MEMBER(name)                                                                                                   \
+    std::pair<const char*, QWidget*> { #name, form_->name }
     const std::pair<const char*, QWidget*> members[] = {
         MEMBER(Button1),    MEMBER(Button2),    MEMBER(Button3),    MEMBER(Edit1),      MEMBER(Edit2),
         MEMBER(Edit3),      MEMBER(Edit4),      MEMBER(Button6),    MEMBER(Button4),    MEMBER(Edit5),
@@ -530,8 +531,8 @@ struct MarkerCase {
 };
 
 constexpr MarkerCase MarkerBeside[] = {
-    {1, 1},   {2, 3},   {3, 5},   {4, 7},   {5, 9},   {6, 11},  {7, 13},  {8, 2},   {9, 4},   {10, 6},
-    {11, 8},  {12, 10}, {13, 12}, {14, 14}, {15, 15}, {16, 16}, {19, 18}, {20, 17}, {21, 19}, {22, 20},
+    {1, 1},  {2, 3},   {3, 5},   {4, 7},   {5, 9},   {6, 11},  {7, 13},  {8, 2},   {9, 4},   {10, 6},
+    {11, 8}, {12, 10}, {13, 12}, {14, 14}, {15, 15}, {16, 16}, {19, 18}, {20, 17}, {21, 19}, {22, 20},
 };
 
 class FirstStepTest : public WindowTest {

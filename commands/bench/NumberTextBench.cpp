@@ -24,7 +24,8 @@ std::vector<std::string> TypedTexts()
     char buffer[64];
     for (std::size_t k = 0; k < InputCount; ++k) {
         const auto digits = static_cast<int>(random() % 5) + 1;
-        const double value = static_cast<double>(random() % 1000000) * std::pow(10.0, static_cast<int>(random() % 9) - 6);
+        const double value =
+            static_cast<double>(random() % 1000000) * std::pow(10.0, static_cast<int>(random() % 9) - 6);
         if (random() % 4 == 0) {
             std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value * 1e-20);
         } else {

@@ -26,7 +26,8 @@ void Require(bool condition)
 // Marks with which FormatNumber's text is also unambiguous to read.
 bool IsPlainMark(char32_t mark)
 {
-    return DecimalMarkFor(std::u32string_view(&mark, 1)) == mark && std::u32string_view(U"0123456789+-eE ").find(mark) == std::u32string_view::npos;
+    return DecimalMarkFor(std::u32string_view(&mark, 1)) == mark &&
+           std::u32string_view(U"0123456789+-eE ").find(mark) == std::u32string_view::npos;
 }
 
 void CheckReadsBack(double value, char32_t mark)
@@ -56,9 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char32_t mark = U',';
     std::size_t skip = 1;
     switch (data[0] % 4) {
-    case 0: mark = U','; break;
-    case 1: mark = U'.'; break;
-    case 2: mark = U'\u066B'; break;
+    case 0:
+        mark = U',';
+        break;
+    case 1:
+        mark = U'.';
+        break;
+    case 2:
+        mark = U'\u066B';
+        break;
     default:
         mark = 0;
         for (std::size_t k = 1; k < 4 && k < size; ++k) {

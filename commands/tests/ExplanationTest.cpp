@@ -33,8 +33,8 @@ std::vector<int> RuleIds(const TExplanation& explanation)
 // m needs all four sweeps; of the rules that fire on the way only five lead to it.
 TEST(Explanation, ChainOfTheFourSweepProblemKeepsOnlyWhatMassDependsOn)
 {
-    const TSolveInputs inputs = Inputs(
-        1, {{qMolarMass, 0.03}, {qTemperature, 300}, {qDensity, 1.2}, {qDeltaT, 10}, {qDeltaV, 0.01}}, true);
+    const TSolveInputs inputs =
+        Inputs(1, {{qMolarMass, 0.03}, {qTemperature, 300}, {qDensity, 1.2}, {qDeltaT, 10}, {qDeltaV, 0.01}}, true);
     const TExplanation explanation = Explain(inputs);
     ASSERT_EQ(explanation.kind, TExplanation::TKind::Derived);
     EXPECT_EQ(RuleIds(explanation), (std::vector<int>{32, 21, 9, 2, 56}));
@@ -74,8 +74,7 @@ TEST(Explanation, LineShowsFormulaNumbersAndResult)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "ν = m / M = 2 / 0,029 = 68,9655172413793   (R24, проход 1)");
     EXPECT_EQ(lines[1], "Дано: m = 2, M = 0,029");
-    EXPECT_EQ(ExplanationLines(explanation, U'.')[0],
-              "ν = m / M = 2 / 0.029 = 68.9655172413793   (R24, проход 1)");
+    EXPECT_EQ(ExplanationLines(explanation, U'.')[0], "ν = m / M = 2 / 0.029 = 68.9655172413793   (R24, проход 1)");
 }
 
 TEST(Explanation, ConstantsAndCoefficientsAreWrittenOut)
@@ -99,11 +98,11 @@ TEST(Explanation, UnknownResultNamesWhatItsGroupLacked)
 {
     const TExplanation mass = Explain(Inputs(1, {{qMolarMass, 0.029}}));
     EXPECT_EQ(mass.kind, TExplanation::TKind::Unknown);
-    EXPECT_EQ(ExplanationLines(mass, Comma),
-              (std::vector<std::string>{
-                  "«масса» не найдено.",
-                  "Не хватает: колличество вещества (ν), объем (V), температура (T), давление (p), "
-                  "число молекул (N), плотность (ρ), работа газа (A), дельта T (ΔT)."}));
+    EXPECT_EQ(
+        ExplanationLines(mass, Comma),
+        (std::vector<std::string>{"«масса» не найдено.",
+                                  "Не хватает: колличество вещества (ν), объем (V), температура (T), давление (p), "
+                                  "число молекул (N), плотность (ρ), работа газа (A), дельта T (ΔT)."}));
 
     const TExplanation work = Explain(Inputs(16, {{qPressure, 200}, {qDeltaV, 3}}));
     const std::vector<std::string> lines = ExplanationLines(work, Comma);
@@ -117,8 +116,7 @@ TEST(Explanation, UnknownResultNamesWhatItsGroupLacked)
 
 TEST(Explanation, HeatBalanceClosesTheChain)
 {
-    const TExplanation explanation =
-        Explain(Inputs(18, {{qDeltaU, 100}, {qPressure, 200}, {qDeltaV, 3}}, true));
+    const TExplanation explanation = Explain(Inputs(18, {{qDeltaU, 100}, {qPressure, 200}, {qDeltaV, 3}}, true));
     EXPECT_EQ(ExplanationLines(explanation, Comma),
               (std::vector<std::string>{"A = p · ΔV = 200 · 3 = 600   (R2, проход 1)",
                                         "Q = ΔU + A = 100 + 600 = 700   (после проходов)",

@@ -44,7 +44,8 @@ const u64 Seed = SeedFromEnvironment();
 std::string Describe(double d)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17g (0x%016llx)", d, static_cast<unsigned long long>(std::bit_cast<u64>(d)));
+    std::snprintf(buffer, sizeof buffer, "%.17g (0x%016llx)", d,
+                  static_cast<unsigned long long>(std::bit_cast<u64>(d)));
     return buffer;
 }
 
@@ -66,9 +67,12 @@ struct TResult {
 std::string Describe(const TResult& r)
 {
     switch (r.kind) {
-    case TKind::Value: return Describe(r.value);
-    case TKind::NotANumber: return "ConversionError";
-    case TKind::Overflow: return "overflow";
+    case TKind::Value:
+        return Describe(r.value);
+    case TKind::NotANumber:
+        return "ConversionError";
+    case TKind::Overflow:
+        return "overflow";
     }
     return "?";
 }
@@ -93,10 +97,7 @@ void UseExtendedRange()
 
 // Rounds the result of an operation whose ternary value is t as the 80-bit
 // format would, subnormals included.
-void Settle(mpfr_ptr x, int t)
-{
-    mpfr_subnormalize(x, t, MPFR_RNDN);
-}
+void Settle(mpfr_ptr x, int t) { mpfr_subnormalize(x, t, MPFR_RNDN); }
 
 // 10^k rounded once to 64 bits.
 void ExtendedPowerOfTen(mpfr_ptr out, unsigned long k)
@@ -315,7 +316,8 @@ public:
     // Short strings over the characters the syntax names, and a few it does not.
     std::string Scrambled(const std::string& mark)
     {
-        static const std::vector<std::string> pieces = {" ", "+", "-", "0", "1", "9", "5", "4", "e", "E", ".", ",", "x", "\t"};
+        static const std::vector<std::string> pieces = {" ", "+", "-", "0", "1", "9", "5",
+                                                        "4", "e", "E", ".", ",", "x", "\t"};
         std::string s;
         for (u64 k = Below(9); k > 0; --k) {
             s += Below(8) == 0 ? mark : pieces[Below(pieces.size())];
@@ -427,7 +429,8 @@ TEST(NumberTextModel, ParseNumberAgreesWithTheModel)
         }
         // Long digit strings, where each gathering step rounds.
         for (int k = 0; k < 400; ++k) {
-            check(g.Near(static_cast<long>(g.Below(700)) - 350, 20 + static_cast<std::size_t>(g.Below(120)), mark.utf8), mark);
+            check(g.Near(static_cast<long>(g.Below(700)) - 350, 20 + static_cast<std::size_t>(g.Below(120)), mark.utf8),
+                  mark);
         }
     }
     // Long digit strings with n next to the -5120 cut-off.
@@ -524,10 +527,7 @@ std::string ModelFormat(double value, const std::string& mark)
     return out;
 }
 
-double FromBits(u64 bits)
-{
-    return std::bit_cast<double>(bits);
-}
+double FromBits(u64 bits) { return std::bit_cast<double>(bits); }
 
 TEST(NumberTextModel, FormatNumberAgreesWithTheModel)
 {
@@ -557,7 +557,8 @@ TEST(NumberTextModel, FormatNumberAgreesWithTheModel)
     }
     // Short decimals such as a user types, read by the C library's nearest rounding.
     for (int k = 0; k < 8000; ++k) {
-        const std::string text = g.Digits(1 + g.Below(17), true) + "e" + std::to_string(static_cast<long>(g.Below(80)) - 40);
+        const std::string text =
+            g.Digits(1 + g.Below(17), true) + "e" + std::to_string(static_cast<long>(g.Below(80)) - 40);
         values.push_back(std::strtod(text.c_str(), nullptr));
     }
     // Close to the point where the 16th digit is 5: the two-step rounding differs from a direct one.
@@ -569,7 +570,8 @@ TEST(NumberTextModel, FormatNumberAgreesWithTheModel)
     for (int e = -324; e <= 308; ++e) {
         addWithNeighbours(std::strtod(("1e" + std::to_string(e)).c_str(), nullptr), 2);
     }
-    for (const double d : {0.0001, 0.00009999999999999995, 999999999999999.5, 999999999999999.4, 1e15, DBL_MAX, DBL_MIN}) {
+    for (const double d :
+         {0.0001, 0.00009999999999999995, 999999999999999.5, 999999999999999.4, 1e15, DBL_MAX, DBL_MIN}) {
         addWithNeighbours(d, 3);
     }
     // Integers and dyadic fractions with exact short decimals.

@@ -73,14 +73,8 @@ TParseCase Number(const char* name, std::string text, double value)
 {
     return {name, std::move(text), TOutcome::Value, value};
 }
-TParseCase Refused(const char* name, std::string text)
-{
-    return {name, std::move(text), TOutcome::NotANumber};
-}
-TParseCase TooLarge(const char* name, std::string text)
-{
-    return {name, std::move(text), TOutcome::Overflow};
-}
+TParseCase Refused(const char* name, std::string text) { return {name, std::move(text), TOutcome::NotANumber}; }
+TParseCase TooLarge(const char* name, std::string text) { return {name, std::move(text), TOutcome::Overflow}; }
 
 const std::vector<TParseCase>& ParseCases()
 {
@@ -147,11 +141,13 @@ const std::vector<TParseCase>& ParseCases()
         Refused("TwoSigns", "+-5"),
         Refused("TwoExponentSigns", "1E+-5"),
         Refused("Tab", "\t5"),
-        Refused("NoBreakSpace", "\xC2\xA0" "5"),
+        Refused("NoBreakSpace", "\xC2\xA0"
+                                "5"),
         Refused("Unit", "5 kg"),
         Refused("SecondE", "1E5E5"),
         Refused("InvalidUtf8", "5\xFF"),
-        Refused("HalfOfTwoByteMark", "1\xD9" "5"),
+        Refused("HalfOfTwoByteMark", "1\xD9"
+                                     "5"),
         Refused("EmbeddedNul", std::string("5\0", 2)),
     };
     return cases;
@@ -191,13 +187,13 @@ TEST_P(ParseNumberCase, GivesTheRequiredOutcome)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ParseNumberCase,
-    ::testing::Combine(::testing::Range(std::size_t{0}, ParseCases().size()),
-                       ::testing::Range(std::size_t{0}, std::size(Marks))),
-    [](const auto& testParam) {
-        return std::string(ParseCases()[std::get<0>(testParam.param)].name) + "_" + Marks[std::get<1>(testParam.param)].name;
-    });
+INSTANTIATE_TEST_SUITE_P(Table, ParseNumberCase,
+                         ::testing::Combine(::testing::Range(std::size_t{0}, ParseCases().size()),
+                                            ::testing::Range(std::size_t{0}, std::size(Marks))),
+                         [](const auto& testParam) {
+                             return std::string(ParseCases()[std::get<0>(testParam.param)].name) + "_" +
+                                    Marks[std::get<1>(testParam.param)].name;
+                         });
 
 TEST(ParseNumber, KeepsTheArithmeticMode)
 {
@@ -260,13 +256,13 @@ TEST_P(FormatNumberCase, GivesTheRequiredText)
     EXPECT_EQ(WithMark(c.text, mark), FormatNumber(c.value, mark.code)) << Describe(c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FormatNumberCase,
-    ::testing::Combine(::testing::Range(std::size_t{0}, std::size(FormatCases)),
-                       ::testing::Range(std::size_t{0}, std::size(Marks))),
-    [](const auto& testParam) {
-        return std::string(FormatCases[std::get<0>(testParam.param)].name) + "_" + Marks[std::get<1>(testParam.param)].name;
-    });
+INSTANTIATE_TEST_SUITE_P(Table, FormatNumberCase,
+                         ::testing::Combine(::testing::Range(std::size_t{0}, std::size(FormatCases)),
+                                            ::testing::Range(std::size_t{0}, std::size(Marks))),
+                         [](const auto& testParam) {
+                             return std::string(FormatCases[std::get<0>(testParam.param)].name) + "_" +
+                                    Marks[std::get<1>(testParam.param)].name;
+                         });
 
 TEST(DecimalMarkFor, TakesASingleCharacterOnly)
 {
@@ -281,9 +277,16 @@ TEST(DecimalMarkFor, TakesASingleCharacterOnly)
 TEST(DecimalMark, FourByteMarkWorksBothWays)
 {
     const char32_t mark = U'\U0001D7D9';  // outside the basic plane: four bytes of UTF-8
-    EXPECT_EQ("2\xF0\x9D\x9F\x99" "5", FormatNumber(2.5, mark));
-    EXPECT_TRUE(SameDouble(2.5, ParseNumber("2\xF0\x9D\x9F\x99" "5", mark)));
-    EXPECT_THROW((void)ParseNumber("2\xF0\x9D\x9F" "5", mark), ConversionError);
+    EXPECT_EQ("2\xF0\x9D\x9F\x99"
+              "5",
+              FormatNumber(2.5, mark));
+    EXPECT_TRUE(SameDouble(2.5, ParseNumber("2\xF0\x9D\x9F\x99"
+                                            "5",
+                                            mark)));
+    EXPECT_THROW((void)ParseNumber("2\xF0\x9D\x9F"
+                                   "5",
+                                   mark),
+                 ConversionError);
 }
 
 }  // namespace

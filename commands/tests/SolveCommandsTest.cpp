@@ -88,7 +88,10 @@ TEST(SolveCommands, ProblemsThroughTheWholePipeline)
 {
     const std::vector<TCommandCase> cases{
         {"given pressure shown unchanged", 4, {{7, "100000"}}, false, "давление равно 100000паскалей"},
-        {"given molar mass shown unchanged", 2, {{7, "100000"}, {2, "29"}}, false,
+        {"given molar mass shown unchanged",
+         2,
+         {{7, "100000"}, {2, "29"}},
+         false,
          "молярная масса равна 29килограм на моль"},
         {"molar mass from Mr in kg/mol", 3, {{3, "29"}}, false, "молярная масса равна0,029"},
         {"molar mass from Mr, oxygen", 2, {{3, "32"}}, false, "молярная масса равна 0,032килограм на моль"},
@@ -101,14 +104,19 @@ TEST(SolveCommands, ProblemsThroughTheWholePipeline)
         {"work at constant pressure", 16, {{7, "200"}, {18, "3"}}, true, "работа газа равна600ДЖ"},
         {"no work without p=coust", 16, {{7, "200"}, {18, "3"}}, false, "работа газа равна0ДЖ"},
         {"heat from ΔU and A", 18, {{19, "500"}, {15, "-300"}}, false, "колличество теплоты равно 200ДЖ"},
-        {"heat from ΔU and p·ΔV", 18, {{19, "100"}, {7, "200"}, {18, "3"}}, true,
-         "колличество теплоты равно 700ДЖ"},
-        {"given heat shown unchanged", 18, {{19, "500"}, {15, "-300"}, {20, "12,5"}}, false,
+        {"heat from ΔU and p·ΔV", 18, {{19, "100"}, {7, "200"}, {18, "3"}}, true, "колличество теплоты равно 700ДЖ"},
+        {"given heat shown unchanged",
+         18,
+         {{19, "500"}, {15, "-300"}, {20, "12,5"}},
+         false,
          "колличество теплоты равно 12,5ДЖ"},
         {"heat unknown without ΔU", 18, {{15, "300"}}, false, "колличество теплоты равно 0ДЖ"},
         {"heat unknown when ΔU + A is 0", 18, {{19, "300"}, {15, "-300"}}, false, "колличество теплоты равно 0ДЖ"},
         {"molecule count has no unit", 10, {{1, "0,032"}, {3, "32"}}, false, "число молекул равно6,02E23"},
-        {"mean square speed unit", 13, {{7, "100000"}, {11, "1,2"}}, false,
+        {"mean square speed unit",
+         13,
+         {{7, "100000"}, {11, "1,2"}},
+         false,
          "скорость в квадрате средняя равна250000м в квадрате на с в квадрате"},
         {"negative values are known", 7, {{4, "1"}, {16, "-12,465"}}, false, "температура равна -1кельвин(ов)"},
     };
@@ -119,8 +127,8 @@ TEST(SolveCommands, ProblemsThroughTheWholePipeline)
 
 TEST(SolveCommands, FullStopMarkReadsAndPrintsWithAFullStop)
 {
-    const TCommandCase c{"molar mass from Mr", 2, {{3, "32"}, {1, "0.5"}}, false,
-                         "молярная масса равна 0.032килограм на моль"};
+    const TCommandCase c{
+        "molar mass from Mr", 2, {{3, "32"}, {1, "0.5"}}, false, "молярная масса равна 0.032килограм на моль"};
     EXPECT_EQ(RunCase(c, FullStop), c.expected);
     TFakeWindow window = AllZero();
     window.edits[1] = "0,5";

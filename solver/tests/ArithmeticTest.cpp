@@ -23,10 +23,7 @@ std::string Hex(long double x)
     return text;
 }
 
-bool SameBits(double a, double b)
-{
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 // Every test leaves the unit in the default mode, whatever it did to it.
 class Arithmetic : public testing::Test {
@@ -51,14 +48,14 @@ TEST_F(Arithmetic, RoundToDoubleIsNearestEvenWithGradualUnderflowAndSignedZeros)
         {1.7976931348623158e308L, DBL_MAX},
         {JustBelowOverflowBound, DBL_MAX},
         {-JustBelowOverflowBound, -DBL_MAX},
-        {0x1.00000000000008p+0L, 1.0},                          // halfway, down to even
-        {0x1.00000000000018p+0L, 0x1.0000000000002p+0},         // halfway, up to even
-        {0x1.0000000000000802p+0L, 0x1.0000000000001p+0},       // just past halfway
-        {0x1.fffffffffffffffep-1023L, 0x1p-1022},               // up into the normals
-        {1e-320L, 0x0.00000000007e8p-1022},                     // 2024 * 2^-1074
-        {0x1.0000000000000002p-1075L, 0x1p-1074},               // just above half the least
-        {0x3p-1075L, 0x1p-1073},                                // 1.5 quanta, up to even
-        {0x1p-1075L, 0.0},                                      // half the least, down to 0
+        {0x1.00000000000008p+0L, 1.0},                     // halfway, down to even
+        {0x1.00000000000018p+0L, 0x1.0000000000002p+0},    // halfway, up to even
+        {0x1.0000000000000802p+0L, 0x1.0000000000001p+0},  // just past halfway
+        {0x1.fffffffffffffffep-1023L, 0x1p-1022},          // up into the normals
+        {1e-320L, 0x0.00000000007e8p-1022},                // 2024 * 2^-1074
+        {0x1.0000000000000002p-1075L, 0x1p-1074},          // just above half the least
+        {0x3p-1075L, 0x1p-1073},                           // 1.5 quanta, up to even
+        {0x1p-1075L, 0.0},                                 // half the least, down to 0
         {-0x1p-1075L, -0.0},
         {1e-330L, 0.0},
         {-1e-330L, -0.0},
@@ -82,8 +79,7 @@ TEST_F(Arithmetic, RoundToDoubleIsNearestEvenWithGradualUnderflowAndSignedZeros)
 
 TEST_F(Arithmetic, RoundToDoubleOverflowsFromTheBoundOn)
 {
-    for (long double x : {OverflowBound, -OverflowBound, 0x1p+1024L, 1e400L, -1e400L, LDBL_MAX,
-                          -LDBL_MAX}) {
+    for (long double x : {OverflowBound, -OverflowBound, 0x1p+1024L, 1e400L, -1e400L, LDBL_MAX, -LDBL_MAX}) {
         SCOPED_TRACE(Hex(x));
         try {
             const double stored = RoundToDouble(x);
@@ -122,22 +118,20 @@ TEST_F(Arithmetic, TrappedConditionsRaiseAtTheOperation)
     };
     const TExtended zero = 0.0, one = 1.0, largest = LDBL_MAX;
     const TCase cases[] = {
-        {"1 / 0", [&] { return one / zero; }, TArithmeticFaultKind::DivisionByZero,
-         "Floating point division by zero"},
+        {"1 / 0", [&] { return one / zero; }, TArithmeticFaultKind::DivisionByZero, "Floating point division by zero"},
         {"-1 / 0", [&] { return TExtended(-1.0) / zero; }, TArithmeticFaultKind::DivisionByZero,
          "Floating point division by zero"},
-        {"1e-310 / -0", [&] { return TExtended(1e-310) / TExtended(-0.0); },
-         TArithmeticFaultKind::DivisionByZero, "Floating point division by zero"},
+        {"1e-310 / -0", [&] { return TExtended(1e-310) / TExtended(-0.0); }, TArithmeticFaultKind::DivisionByZero,
+         "Floating point division by zero"},
         {"0 / 0", [&] { return zero / zero; }, TArithmeticFaultKind::InvalidOperation,
          "Invalid floating point operation"},
         {"max * 2", [&] { return largest * TExtended(2.0f); }, TArithmeticFaultKind::Overflow,
          "Floating point overflow"},
         {"max / 0.5", [&] { return largest / TExtended(0.5f); }, TArithmeticFaultKind::Overflow,
          "Floating point overflow"},
-        {"max + max", [&] { return largest + largest; }, TArithmeticFaultKind::Overflow,
+        {"max + max", [&] { return largest + largest; }, TArithmeticFaultKind::Overflow, "Floating point overflow"},
+        {"-max - max", [&] { return TExtended(-LDBL_MAX) - largest; }, TArithmeticFaultKind::Overflow,
          "Floating point overflow"},
-        {"-max - max", [&] { return TExtended(-LDBL_MAX) - largest; },
-         TArithmeticFaultKind::Overflow, "Floating point overflow"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,15 +147,9 @@ TEST_F(Arithmetic, TrappedConditionsRaiseAtTheOperation)
 
 #if defined(__x86_64__) || defined(__i386__)
 
-void LoadX87ControlWord(std::uint16_t word)
-{
-    __asm__ __volatile__("fldcw %0" : : "m"(word) : "memory");
-}
+void LoadX87ControlWord(std::uint16_t word) { __asm__ __volatile__("fldcw %0" : : "m"(word) : "memory"); }
 
-void LoadMxcsr(std::uint32_t word)
-{
-    __asm__ __volatile__("ldmxcsr %0" : : "m"(word) : "memory");
-}
+void LoadMxcsr(std::uint32_t word) { __asm__ __volatile__("ldmxcsr %0" : : "m"(word) : "memory"); }
 
 struct TSample {
     long double third;
@@ -184,8 +172,8 @@ TSample Sample()
 
 bool IsDefaultSample(const TSample& s)
 {
-    return s.third == 0xaaaaaaaaaaaaaaabp-65L && SameBits(s.thirdDouble, 0x1.5555555555555p-2)
-        && SameBits(s.halfTiny, 0x0.0093445b87316p-1022);
+    return s.third == 0xaaaaaaaaaaaaaaabp-65L && SameBits(s.thirdDouble, 0x1.5555555555555p-2) &&
+           SameBits(s.halfTiny, 0x0.0093445b87316p-1022);
 }
 
 // What another library might leave behind: a 53-bit x87, rounding upwards,
@@ -218,8 +206,7 @@ TEST_F(Arithmetic, ResetRestoresTheDefaultModeAfterAnyDisturbance)
         EXPECT_EQ(std::fegetround(), FE_TONEAREST);
         const TSample restored = Sample();
         EXPECT_TRUE(IsDefaultSample(restored))
-            << Hex(restored.third) << " " << Hex(restored.thirdDouble) << " "
-            << Hex(restored.halfTiny);
+            << Hex(restored.third) << " " << Hex(restored.thirdDouble) << " " << Hex(restored.halfTiny);
     }
 
     // Under 53 bits rounding upwards, 1/3 is the double just above it.

@@ -37,23 +37,21 @@ std::string Hex(double x)
     return text;
 }
 
-bool SameBits(double a, double b)
-{
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 TQuantityValues ValuesOf(const std::vector<TOperand>& operands)
 {
     TQuantityValues values;
-    for (const TOperand& o : operands) values[o.quantity] = o.value;
+    for (const TOperand& o : operands)
+        values[o.quantity] = o.value;
     return values;
 }
 
 // The first case of each rule has the typical values of a school problem.
 const TRuleCase* TypicalCaseOf(int id)
 {
-    const auto found = std::find_if(RuleCases.begin(), RuleCases.end(),
-                                    [id](const TRuleCase& c) { return c.rule == id; });
+    const auto found =
+        std::find_if(RuleCases.begin(), RuleCases.end(), [id](const TRuleCase& c) { return c.rule == id; });
     return found == RuleCases.end() ? nullptr : &*found;
 }
 
@@ -76,11 +74,10 @@ public:
 // Quantities by their formula symbols, so that the tables below read like the
 // physics.
 namespace sym {
-inline constexpr TQuantity m = qMass, M = qMolarMass, Mr = qRelativeMass, nu = qAmount,
-    V = qVolume, T = qTemperature, p = qPressure, n = qConcentration, m0 = qParticleMass,
-    N = qMoleculeCount, rho = qDensity, E = qMeanKineticEnergy, v2 = qMeanSquareSpeed,
-    Theta = qEnergyTemperature, A = qGasWork, U = qInternalEnergy, dT = qDeltaT, dV = qDeltaV,
-    dU = qDeltaU, Q = qHeat;
+inline constexpr TQuantity m = qMass, M = qMolarMass, Mr = qRelativeMass, nu = qAmount, V = qVolume, T = qTemperature,
+                           p = qPressure, n = qConcentration, m0 = qParticleMass, N = qMoleculeCount, rho = qDensity,
+                           E = qMeanKineticEnergy, v2 = qMeanSquareSpeed, Theta = qEnergyTemperature, A = qGasWork,
+                           U = qInternalEnergy, dT = qDeltaT, dV = qDeltaV, dU = qDeltaU, Q = qHeat;
 }  // namespace sym
 
 struct TRuleRow {
@@ -169,17 +166,17 @@ std::vector<TGroupRow> ExpectedGroups()
 {
     using namespace sym;
     return {
-        {1, dT, 1, 1},     {2, A, 2, 4},      {3, U, 5, 7},      {4, p, 8, 14},
-        {5, V, 15, 18},    {6, n, 19, 22},    {7, nu, 23, 25},   {8, M, 26, 31},
-        {9, m0, 32, 35},   {10, v2, 36, 38},  {11, Theta, 39, 41}, {12, N, 42, 44},
-        {13, T, 45, 48},   {14, rho, 49, 50}, {15, E, 51, 55},   {16, m, 56, 60},
+        {1, dT, 1, 1},   {2, A, 2, 4},      {3, U, 5, 7},    {4, p, 8, 14},    {5, V, 15, 18},      {6, n, 19, 22},
+        {7, nu, 23, 25}, {8, M, 26, 31},    {9, m0, 32, 35}, {10, v2, 36, 38}, {11, Theta, 39, 41}, {12, N, 42, 44},
+        {13, T, 45, 48}, {14, rho, 49, 50}, {15, E, 51, 55}, {16, m, 56, 60},
     };
 }
 
 TEST(RuleFormulas, EveryCaseStoresTheExactModelResult)
 {
     std::set<int> covered;
-    for (const TRuleCase& c : RuleCases) covered.insert(c.rule);
+    for (const TRuleCase& c : RuleCases)
+        covered.insert(c.rule);
     ASSERT_EQ(covered.size(), RuleCount);
     ASSERT_EQ(*covered.begin(), 1);
     ASSERT_EQ(*covered.rbegin(), 60);
@@ -197,10 +194,8 @@ TEST(RuleFormulas, EveryCaseStoresTheExactModelResult)
         EXPECT_TRUE(ApplyRule(rule, values, true));
         const double got = values[rule.target];
         EXPECT_TRUE(SameBits(got, c.expected))
-            << "R" << c.rule << " stores " << Hex(got) << ", the exact model gives "
-            << Hex(c.expected)
-            << (SameBits(got, c.inDouble) ? " (the result of computing in double throughout)"
-                                          : "");
+            << "R" << c.rule << " stores " << Hex(got) << ", the exact model gives " << Hex(c.expected)
+            << (SameBits(got, c.inDouble) ? " (the result of computing in double throughout)" : "");
         values[rule.target] = before[rule.target];
         EXPECT_EQ(values, before) << "a rule changes nothing but its target";
     }
@@ -241,7 +236,8 @@ TEST(RuleTable, RulesAndGroupsAreThePhysicsInTheStandardOrder)
         // The groups cut the rule list into consecutive runs, in order.
         EXPECT_EQ(group.rules.data(), next);
         EXPECT_EQ(group.rules.front().id, row.firstRule);
-        for (const TRule& rule : group.rules) EXPECT_EQ(rule.target, group.target);
+        for (const TRule& rule : group.rules)
+            EXPECT_EQ(rule.target, group.target);
         next = group.rules.data() + group.rules.size();
     }
     EXPECT_EQ(next, Rules.data() + Rules.size());
@@ -286,8 +282,7 @@ TEST(RuleFiring, FiresOnlyForAnUnknownTargetWithEverySourceKnown)
                 values[source] = blank;
                 const TQuantityValues before = values;
                 EXPECT_FALSE(ApplyRule(rule, values, true));
-                EXPECT_EQ(values, before)
-                    << InfoOf(source).symbol << " = " << Hex(blank) << " is unknown";
+                EXPECT_EQ(values, before) << InfoOf(source).symbol << " = " << Hex(blank) << " is unknown";
             }
         }
     }
@@ -296,15 +291,18 @@ TEST(RuleFiring, FiresOnlyForAnUnknownTargetWithEverySourceKnown)
 TEST(RuleFiring, AllQuantitiesKnownNothingChanges)
 {
     TQuantityValues values;
-    const double known[QuantityCount] = {0.029, 0.029,   29,     1,       0.0224, 273.15, 101325,
-                                         2.7e25, 4.8e-26, 6.02e23, 1.29,   5.65e-21, 2.4e5, 3.77e-21,
-                                         600,   3404,    10,     0.003,   500,    1100};
-    for (std::size_t q = 0; q < QuantityCount; ++q) values.values[q] = known[q];
+    const double known[QuantityCount] = {0.029,  0.029,   29,      1,     0.0224,   273.15, 101325,
+                                         2.7e25, 4.8e-26, 6.02e23, 1.29,  5.65e-21, 2.4e5,  3.77e-21,
+                                         600,    3404,    10,      0.003, 500,      1100};
+    for (std::size_t q = 0; q < QuantityCount; ++q)
+        values.values[q] = known[q];
     const TQuantityValues before = values;
     TFiringLog log;
     for (bool constantPressure : {true, false}) {
-        for (const TRule& rule : Rules) EXPECT_FALSE(ApplyRule(rule, values, constantPressure, &log));
-        for (const TRuleGroup& group : RuleBase) ApplyGroup(group, values, constantPressure, &log);
+        for (const TRule& rule : Rules)
+            EXPECT_FALSE(ApplyRule(rule, values, constantPressure, &log));
+        for (const TRuleGroup& group : RuleBase)
+            ApplyGroup(group, values, constantPressure, &log);
     }
     EXPECT_EQ(values, before);
     EXPECT_TRUE(log.firings.empty());
@@ -330,7 +328,7 @@ TEST(RuleFiring, WorkedExamples)
         {27, {{Mr, 32}}, 0.032},
         {27, {{Mr, 29}}, 0.029},
         {29, {{m, 2}, {nu, -4}}, -0.5},
-        {43, {{m, 1e300}, {M, 1e300}}, 6.02e23},  // NA · m is beyond the double range
+        {43, {{m, 1e300}, {M, 1e300}}, 6.02e23},         // NA · m is beyond the double range
         {48, {{p, 101325}, {m, 0.029}, {M, 0.029}}, 0},  // V unknown: (p · V) is zero
         {39, {{T, 1e-310}}, 0},                          // k · T underflows to zero
         {39, {{T, 1e-290}}, 1.38e-313},                  // a subnormal result is known
@@ -423,13 +421,13 @@ TEST(RuleGroups, WorkAtConstantPressureNeedsTheTick)
         double work;  // zero: A stays unknown
     };
     const TCase cases[] = {
-        {{{p, 200}, {dV, 3}}, true, 600},                           // R2
+        {{{p, 200}, {dV, 3}}, true, 600},  // R2
         {{{p, 200}, {dV, 3}}, false, 0},
-        {{{m, 1}, {M, 1}, {dT, 10}}, true, 83.1},                   // R3, p unknown
-        {{{p, 200}, {m, 1}, {M, 1}, {dT, 10}}, true, 83.1},         // R3, ΔV unknown
+        {{{m, 1}, {M, 1}, {dT, 10}}, true, 83.1},            // R3, p unknown
+        {{{p, 200}, {m, 1}, {M, 1}, {dT, 10}}, true, 83.1},  // R3, ΔV unknown
         {{{m, 1}, {M, 1}, {dT, 10}}, false, 0},
-        {{{p, 200}, {dV, 3}, {dU, 500}, {Q, 200}}, false, -300},   // R4 needs no tick
-        {{{p, 200}, {dV, 3}, {dU, 500}, {Q, 200}}, true, 600},     // R2 comes first
+        {{{p, 200}, {dV, 3}, {dU, 500}, {Q, 200}}, false, -300},  // R4 needs no tick
+        {{{p, 200}, {dV, 3}, {dU, 500}, {Q, 200}}, true, 600},    // R2 comes first
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE("case " + std::to_string(i));

@@ -75,8 +75,7 @@ std::vector<int> FiredRuleIds(const TSweepRecord& record)
 // A problem that needs every one of the four sweeps to reach m.
 TQuantityValues FourSweepProblem()
 {
-    return Values({{qMolarMass, 0.03}, {qTemperature, 300}, {qDensity, 1.2}, {qDeltaT, 10},
-                   {qDeltaV, 0.01}});
+    return Values({{qMolarMass, 0.03}, {qTemperature, 300}, {qDensity, 1.2}, {qDeltaT, 10}, {qDeltaV, 0.01}});
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 // and after every single action the window checked against what that action
 // may change. The seed is printed first; FIZIKA_MONKEY_SEED replays a run and
 // FIZIKA_MONKEY_ACTIONS changes its length.
+#include "../WindowState.h"
 #include "Arithmetic.h"
 #include "ErrorBox.h"
 #include "FirstStep.h"
 #include "NumberText.h"
 #include "SolveCommands.h"
 #include "Unit1.h"
-#include "../WindowState.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -111,7 +111,10 @@ class TCopyPort final : public TWindowPort {
 public:
     explicit TCopyPort(const TWindowState& state) : state_(state) {}
 
-    std::string EditText(int edit) const override { return state_.texts.at(static_cast<std::size_t>(edit - 1)).toStdString(); }
+    std::string EditText(int edit) const override
+    {
+        return state_.texts.at(static_cast<std::size_t>(edit - 1)).toStdString();
+    }
     void SetEditText(int edit, std::string_view) override { wroteEdit = edit; }
     bool IsChecked(int box) const override { return state_.Tick(box); }
     void SetResultCaption(std::string_view text) override
@@ -227,7 +230,10 @@ public:
             text += sign == 0 ? u'+' : u'-';
         }
         const int digitsPick = Below(100);
-        const int whole = digitsPick < 10 ? 0 : digitsPick < 75 ? 1 + Below(3) : digitsPick < 96 ? 4 + Below(17) : 21 + Below(380);
+        const int whole = digitsPick < 10   ? 0
+                          : digitsPick < 75 ? 1 + Below(3)
+                          : digitsPick < 96 ? 4 + Below(17)
+                                            : 21 + Below(380);
         text += Digits(whole);
         if (whole == 0 || Chance(40)) {
             text += mark + Digits(Chance(80) ? Below(6) : Below(30));
@@ -252,12 +258,14 @@ public:
 
     QString EdgeCase(QChar mark)
     {
+        // clang-format off
         static const char* const cases[] = {
             "", " ", "   ", "+", "-", "E5", "e", "5e", "5E+", "1E4999", "1E5000", "0E5000", "1E-400",
             "1E-5120", "1E309", "1e500", "1E4931", "-1E4932", "1E-310", "4E-324", "1E0000000001",
             "850896367405E-29", "1E126", "-0", "00000", "1 234", "- 5", "1.5", "1,5", "1,5,3", "1..5",
             "1,7976931348623158E308", "1,7976931348623159E308", "-1,7976931348623157E308", "2,2250738585072014E-308",
             ",", "-,", "+,E", "0x10", "inf", "-inf", "nan", "NaN", "1e1e1", "١٢٣", "１２３", "8,31", "6,02E23"};
+        // clang-format on
         QString text = QString::fromUtf8(cases[Below(static_cast<int>(std::size(cases)))]);
         // The cases are written with a comma; half of the time they follow
         // the window's mark instead.
@@ -306,9 +314,9 @@ public:
     // of one.
     QString OneChar()
     {
-        static const char16_t specials[] = {
-            u'.', u',', u'E', u'e', u'+', u'-', u' ', u'0', u'9', 0x00A0, 0x2009, 0x202F, 0x2212, 0x066B,
-            0x200F, 0x200B, 0xFEFF, 0x0301, 0xFF11, 0x0663, 0x2160, 0xFFFD, 0x00B2, 0x00BD};
+        static const char16_t specials[] = {u'.',   u',',   u'E',   u'e',   u'+',   u'-',   u' ',   u'0',
+                                            u'9',   0x00A0, 0x2009, 0x202F, 0x2212, 0x066B, 0x200F, 0x200B,
+                                            0xFEFF, 0x0301, 0xFF11, 0x0663, 0x2160, 0xFFFD, 0x00B2, 0x00BD};
         switch (Below(10)) {
         case 0:
         case 1:
@@ -392,7 +400,8 @@ protected:
             ASSERT_NE(Box(n), nullptr) << n;
         }
         for (int n = 1; n <= ButtonCount; ++n) {
-            buttons_[static_cast<std::size_t>(n - 1)] = form_->findChild<QPushButton*>(QStringLiteral("Button%1").arg(n));
+            buttons_[static_cast<std::size_t>(n - 1)] =
+                form_->findChild<QPushButton*>(QStringLiteral("Button%1").arg(n));
             ASSERT_NE(Button(n), nullptr) << n;
         }
     }
@@ -479,10 +488,7 @@ struct TTally {
     long localeSwitches = 0;
 };
 
-std::string BoxKind(const QString& text)
-{
-    return text.startsWith(u'\'') ? "not a number" : text.toStdString();
-}
+std::string BoxKind(const QString& text) { return text.startsWith(u'\'') ? "not a number" : text.toStdString(); }
 
 TEST_F(MonkeyTest, EveryActionChangesOnlyWhatItMay)
 {
@@ -529,12 +535,17 @@ TEST_F(MonkeyTest, EveryActionChangesOnlyWhatItMay)
             ++tally.typedByKeys;
         } else if (kind < 440) {
             static const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
-                {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Delete, Qt::NoModifier},
-                {Qt::Key_Left, Qt::NoModifier},      {Qt::Key_End, Qt::NoModifier},
-                {Qt::Key_Home, Qt::ShiftModifier},   {Qt::Key_Z, Qt::ControlModifier},
+                {Qt::Key_Backspace, Qt::NoModifier},
+                {Qt::Key_Delete, Qt::NoModifier},
+                {Qt::Key_Left, Qt::NoModifier},
+                {Qt::Key_End, Qt::NoModifier},
+                {Qt::Key_Home, Qt::ShiftModifier},
+                {Qt::Key_Z, Qt::ControlModifier},
                 {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
-                {Qt::Key_C, Qt::ControlModifier},    {Qt::Key_X, Qt::ControlModifier},
-                {Qt::Key_V, Qt::ControlModifier},    {Qt::Key_A, Qt::ControlModifier}};
+                {Qt::Key_C, Qt::ControlModifier},
+                {Qt::Key_X, Qt::ControlModifier},
+                {Qt::Key_V, Qt::ControlModifier},
+                {Qt::Key_A, Qt::ControlModifier}};
             const int n = 1 + make.Below(EditCount);
             const auto& [key, modifiers] = keys[make.Below(static_cast<int>(std::size(keys)))];
             what = "key " + QKeySequence(key | modifiers).toString().toStdString() + " in Edit" + std::to_string(n);
@@ -576,8 +587,8 @@ TEST_F(MonkeyTest, EveryActionChangesOnlyWhatItMay)
                 } catch (const ConversionError& error) {
                     // The whole quote, NULs included.
                     const std::string& message = error.Message();
-                    expectedBox = WithFullStop(
-                        QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+                    expectedBox =
+                        WithFullStop(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
                 } catch (const std::exception& error) {
                     expectedBox = WithFullStop(QString::fromUtf8(error.what()));
                 }
@@ -656,8 +667,9 @@ TEST_F(MonkeyTest, EveryActionChangesOnlyWhatItMay)
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << "monkey: " << actions << " actions in " << seconds << " s ("
-              << static_cast<long>(static_cast<double>(actions) / seconds) << "/s); typed key by key " << tally.typedByKeys
-              << ", first-step zeros " << tally.firstStepWrites << ", locale switches " << tally.localeSwitches << "\n";
+              << static_cast<long>(static_cast<double>(actions) / seconds) << "/s); typed key by key "
+              << tally.typedByKeys << ", first-step zeros " << tally.firstStepWrites << ", locale switches "
+              << tally.localeSwitches << "\n";
     for (int n = 1; n <= ButtonCount; ++n) {
         const auto i = static_cast<std::size_t>(n);
         std::cout << "  Button" << n << ": " << tally.clicks[i] << " clicks, " << tally.solved[i] << " without and "
