@@ -1,4 +1,0 @@
-add_executable(solve_command_tests SolveCommandsTest.cpp FirstStepTest.cpp ExplanationTest.cpp)
-target_link_libraries(solve_command_tests PRIVATE fizika_commands fizika_warnings GTest::gtest_main)
-include(GoogleTest)
-gtest_discover_tests(solve_command_tests DISCOVERY_TIMEOUT 30)

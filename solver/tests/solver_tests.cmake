@@ -1,5 +1,0 @@
-file(GLOB solver_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
-add_executable(solver_tests ${solver_test_sources})
-target_link_libraries(solver_tests PRIVATE fizika_solver fizika_warnings GTest::gtest_main)
-include(GoogleTest)
-gtest_discover_tests(solver_tests DISCOVERY_TIMEOUT 30)
