@@ -26,24 +26,14 @@ const QString& ApplicationTitle()
     return title;
 }
 
-QString WithFullStop(const QString& message)
-{
-    // Comparing the last UTF-16 unit is enough: a character beyond the BMP
-    // ends in a low surrogate, which is above 0x2E like the character itself.
-    if (!message.isEmpty() && message.back().unicode() > u'.') {
-        return message + u'.';
-    }
-    return message;
-}
-
 namespace {
 
 // Qt centres a dialog on its parent window; this one goes to the middle of
 // the screen instead, once its size is final.
 class TErrorBox final : public QMessageBox {
 public:
-    TErrorBox(const QString& message, QWidget* owner, QScreen* screen)
-        : QMessageBox(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok, owner), screen_(screen)
+    TErrorBox(const QString& text, QWidget* owner, QScreen* screen)
+        : QMessageBox(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok, owner), screen_(screen)
     {
         // Messages quote what the user typed; "<b>" must show as typed.
         setTextFormat(Qt::PlainText);
@@ -67,13 +57,13 @@ private:
 
 }  // namespace
 
-void ShowErrorBox(const QString& message)
+void ShowErrorBox(const QString& text)
 {
     QWidget* const owner = QApplication::activeWindow();
     const QPointer<QWidget> focus = QApplication::focusWidget();
     QScreen* const screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
 
-    TErrorBox box(WithFullStop(message), owner, screen);
+    TErrorBox box(text, owner, screen);
     box.exec();
 
     if (focus != nullptr) {

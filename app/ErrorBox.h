@@ -10,12 +10,7 @@ QString ApplicationTitleFor(const QString& programPath);
 // ApplicationTitleFor the running program's own file, computed once.
 const QString& ApplicationTitle();
 
-// The message with a "." appended when its last character's code is above
-// that of ".": letters, digits, non-ASCII and "/:?]" and the like qualify;
-// ". ) ' , - !" and an empty message do not.
-QString WithFullStop(const QString& message);
-
-// A modal critical box with WithFullStop(message), ApplicationTitle() as its
+// A modal critical box with the text as given, ApplicationTitle() as its
 // caption and a single OK button, centred on the screen of the active window.
 // Returns when the user dismisses it, with the focus back where it was.
-void ShowErrorBox(const QString& message);
+void ShowErrorBox(const QString& text);

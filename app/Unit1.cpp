@@ -2,8 +2,8 @@
 
 #include "Arithmetic.h"
 #include "ErrorBox.h"
+#include "ErrorText.h"
 #include "Explanation.h"
-#include "FirstStep.h"
 #include "NumberText.h"
 #include "SolveCommands.h"
 #include "StepsWindow.h"
@@ -25,143 +25,65 @@
 #include <array>
 #include <cstddef>
 #include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <variant>
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
-constexpr int WindowLeft = 99;
-constexpr int WindowTop = 89;
-constexpr QSize OuterSize(594, 498);
 constexpr int TabStopCount = 60;
 
 // The member a control is stored in; its type is the control's kind.
 using TControlMember =
     std::variant<TAutoSizeLabel * TForm1::*, TPushButton * TForm1::*, TEditField * TForm1::*, QCheckBox * TForm1::*>;
 
-struct TControlRow {
-    const char* name;
-    TControlMember member;
-    int left;
-    int top;
-    int width;
-    int height;
-    const char* caption;       // UTF-8
-    int tabOrder;              // -1: takes no focus
-    TForm1::THandler onClick;  // buttons only
+// In the order of Controls, from the same list.
+#define FIZIKA_CONTROL_MEMBER_POINTER(name, ...) TControlMember{&TForm1::name},
+const std::array<TControlMember, Controls.size()> ControlMembers{
+    {FIZIKA_WINDOW_CONTROLS(FIZIKA_CONTROL_MEMBER_POINTER)}};
+#undef FIZIKA_CONTROL_MEMBER_POINTER
+
+// Which handler a button's click runs.
+struct THandlerRow {
+    int button;
+    TForm1::THandler handler;
 };
-
-#define CONTROL(name, ...)                                                                                             \
-    TControlRow { #name, &TForm1::name, __VA_ARGS__ }
-
-// In creation order; positions are in the client area.
 // clang-format off
-const std::array<TControlRow, 64> ControlTable{{
-    CONTROL(Label1, 259, 448, 21, 13, "", -1, nullptr),
-    CONTROL(Label2, 368, 384, 45, 13, "дельта T", -1, nullptr),
-    CONTROL(Label3, 208, 384, 45, 13, "дельта V", -1, nullptr),
-    CONTROL(Label4, 304, 424, 46, 13, "дельта U", -1, nullptr),
-    CONTROL(Button1, 0, 8, 75, 25, "масса", 0, &TForm1::Button1Click),
-    CONTROL(Button2, 472, 8, 97, 25, "молярная масса", 1, &TForm1::Button2Click),
-    CONTROL(Button3, 0, 48, 121, 25, "относительная масса", 2, &TForm1::Button3Click),
-    CONTROL(Edit1, 160, 8, 41, 21, "", 3, nullptr),
-    CONTROL(Edit2, 352, 8, 41, 21, "", 4, nullptr),
-    CONTROL(Edit3, 160, 48, 41, 21, "", 5, nullptr),
-    CONTROL(Edit4, 352, 48, 41, 21, "", 6, nullptr),
-    CONTROL(Button6, 440, 48, 129, 25, "колличество вещества", 7, &TForm1::Button6Click),
-    CONTROL(Button4, 0, 128, 73, 25, "давление", 8, &TForm1::Button4Click),
-    CONTROL(Edit5, 160, 88, 41, 21, "", 9, nullptr),
-    CONTROL(Button5, -8, 88, 65, 25, "объем", 10, &TForm1::Button5Click),
-    CONTROL(Button7, 496, 88, 75, 25, "температура", 11, &TForm1::Button7Click),
-    CONTROL(Edit6, 352, 88, 41, 21, "", 12, nullptr),
-    CONTROL(Edit7, 160, 128, 41, 21, "", 13, nullptr),
-    CONTROL(Button8, 480, 128, 89, 25, "концентрация", 14, &TForm1::Button8Click),
-    CONTROL(Edit8, 352, 128, 41, 21, "", 15, nullptr),
-    CONTROL(Button9, 0, 168, 121, 25, "масса одной частицы", 16, &TForm1::Button9Click),
-    CONTROL(Edit9, 160, 168, 41, 21, "", 17, nullptr),
-    CONTROL(Button10, 480, 168, 89, 25, "число молекул", 18, &TForm1::Button10Click),
-    CONTROL(Edit10, 352, 168, 41, 21, "", 19, nullptr),
-    CONTROL(Button11, 0, 208, 65, 25, "плотность", 20, &TForm1::Button11Click),
-    CONTROL(Edit11, 160, 208, 41, 21, "", 21, nullptr),
-    CONTROL(Button12, 400, 208, 169, 25, "энергия кинетическая средняя", 22, &TForm1::Button12Click),
-    CONTROL(Edit12, 352, 208, 41, 21, "", 23, nullptr),
-    CONTROL(Button13, 0, 248, 161, 25, "скорость в квадрате средняя", 24, &TForm1::Button13Click),
-    CONTROL(Edit13, 160, 248, 41, 21, "", 25, nullptr),
-    CONTROL(Button14, 408, 248, 161, 25, "энергетическая температура", 26, &TForm1::Button14Click),
-    CONTROL(Edit14, 352, 248, 41, 21, "", 27, nullptr),
-    CONTROL(CheckBox1, 208, 8, 17, 17, "", 28, nullptr),
-    CONTROL(CheckBox2, 208, 48, 17, 17, "", 29, nullptr),
-    CONTROL(CheckBox3, 208, 88, 17, 17, "", 30, nullptr),
-    CONTROL(CheckBox4, 208, 128, 17, 17, "", 31, nullptr),
-    CONTROL(CheckBox5, 208, 168, 17, 17, "", 32, nullptr),
-    CONTROL(CheckBox6, 208, 208, 17, 17, "", 33, nullptr),
-    CONTROL(CheckBox7, 208, 248, 17, 17, "", 34, nullptr),
-    CONTROL(CheckBox8, 336, 8, 17, 17, "", 35, nullptr),
-    CONTROL(CheckBox9, 336, 48, 17, 17, "", 36, nullptr),
-    // These five and five more below carry their own names as captions; the
-    // box is too narrow for the text to be seen.
-    CONTROL(CheckBox10, 336, 88, 17, 17, "CheckBox10", 37, nullptr),
-    CONTROL(CheckBox11, 336, 128, 17, 17, "CheckBox11", 38, nullptr),
-    CONTROL(CheckBox12, 336, 168, 17, 17, "CheckBox12", 39, nullptr),
-    CONTROL(CheckBox13, 336, 208, 17, 17, "CheckBox13", 40, nullptr),
-    CONTROL(CheckBox14, 336, 248, 17, 17, "CheckBox14", 41, nullptr),
-    CONTROL(Button15, 248, 8, 67, 25, "первый шаг", 42, &TForm1::Button15Click),
-    CONTROL(Button16, 0, 280, 73, 25, "работа газа", 43, &TForm1::Button16Click),
-    CONTROL(Button17, 456, 280, 113, 25, "внутренняя энергия", 44, &TForm1::Button17Click),
-    CONTROL(Edit15, 160, 280, 41, 21, "", 45, nullptr),
-    CONTROL(Edit16, 352, 280, 41, 21, "", 46, nullptr),
-    CONTROL(CheckBox15, 208, 280, 17, 17, "", 47, nullptr),
-    CONTROL(CheckBox16, 336, 280, 17, 17, "CheckBox16", 48, nullptr),
-    CONTROL(CheckBox17, 264, 344, 73, 17, "m=coust", 49, nullptr),
-    CONTROL(CheckBox18, 352, 344, 73, 17, "p=coust", 50, nullptr),
-    CONTROL(Edit17, 320, 376, 41, 21, "", 51, nullptr),
-    CONTROL(Edit18, 160, 376, 41, 21, "", 52, nullptr),
-    CONTROL(CheckBox19, 144, 376, 17, 17, "CheckBox19", 53, nullptr),
-    CONTROL(CheckBox20, 304, 376, 17, 17, "CheckBox20", 54, nullptr),
-    CONTROL(Button18, 0, 320, 121, 25, "колличество теплоты", 55, &TForm1::Button18Click),
-    CONTROL(Edit19, 256, 416, 41, 21, "", 56, nullptr),
-    CONTROL(CheckBox21, 240, 416, 17, 17, "CheckBox21", 57, nullptr),
-    CONTROL(Edit20, 160, 320, 41, 21, "", 58, nullptr),
-    CONTROL(CheckBox22, 208, 320, 17, 17, "CheckBox22", 59, nullptr),
+constexpr std::array<THandlerRow, 18> Handlers{{
+    {1, &TForm1::Button1Click},   {2, &TForm1::Button2Click},   {3, &TForm1::Button3Click},
+    {4, &TForm1::Button4Click},   {5, &TForm1::Button5Click},   {6, &TForm1::Button6Click},
+    {7, &TForm1::Button7Click},   {8, &TForm1::Button8Click},   {9, &TForm1::Button9Click},
+    {10, &TForm1::Button10Click}, {11, &TForm1::Button11Click}, {12, &TForm1::Button12Click},
+    {13, &TForm1::Button13Click}, {14, &TForm1::Button14Click}, {15, &TForm1::Button15Click},
+    {16, &TForm1::Button16Click}, {17, &TForm1::Button17Click}, {18, &TForm1::Button18Click},
 }};
 // clang-format on
 
-#undef CONTROL
-
-// Controls by number: edit 7 is Edit7.
-// clang-format off
-constexpr std::array<TEditField* TForm1::*, 20> Edits{
-    &TForm1::Edit1,  &TForm1::Edit2,  &TForm1::Edit3,  &TForm1::Edit4,  &TForm1::Edit5,
-    &TForm1::Edit6,  &TForm1::Edit7,  &TForm1::Edit8,  &TForm1::Edit9,  &TForm1::Edit10,
-    &TForm1::Edit11, &TForm1::Edit12, &TForm1::Edit13, &TForm1::Edit14, &TForm1::Edit15,
-    &TForm1::Edit16, &TForm1::Edit17, &TForm1::Edit18, &TForm1::Edit19, &TForm1::Edit20,
-};
-// clang-format on
-constexpr std::array<QCheckBox * TForm1::*, 22> CheckBoxes{
-    &TForm1::CheckBox1,  &TForm1::CheckBox2,  &TForm1::CheckBox3,  &TForm1::CheckBox4,  &TForm1::CheckBox5,
-    &TForm1::CheckBox6,  &TForm1::CheckBox7,  &TForm1::CheckBox8,  &TForm1::CheckBox9,  &TForm1::CheckBox10,
-    &TForm1::CheckBox11, &TForm1::CheckBox12, &TForm1::CheckBox13, &TForm1::CheckBox14, &TForm1::CheckBox15,
-    &TForm1::CheckBox16, &TForm1::CheckBox17, &TForm1::CheckBox18, &TForm1::CheckBox19, &TForm1::CheckBox20,
-    &TForm1::CheckBox21, &TForm1::CheckBox22,
-};
-
-// A number without a control is a fault of the caller: at() throws.
-TEditField* TForm1::*EditNumbered(int edit) { return Edits.at(static_cast<std::size_t>(edit - 1)); }
-QCheckBox* TForm1::*CheckBoxNumbered(int checkBox) { return CheckBoxes.at(static_cast<std::size_t>(checkBox - 1)); }
+TForm1::THandler HandlerOf(int button)
+{
+    for (const THandlerRow& row : Handlers) {
+        if (row.button == button) {
+            return row.handler;
+        }
+    }
+    return nullptr;
+}
 
 QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-template <typename TControl>
-TControl* CreateControl(const QString& caption, QWidget* parent)
+QSize OuterSize() { return {WindowWidth, WindowHeight}; }
+
+template <typename TWidget>
+TWidget* CreateControl(const QString& caption, QWidget* parent)
 {
-    if constexpr (std::is_same_v<TControl, TEditField>) {
+    if constexpr (std::is_same_v<TWidget, TEditField>) {
         return new TEditField(parent);  // fields start empty
-    } else if constexpr (std::is_same_v<TControl, TAutoSizeLabel>) {
+    } else if constexpr (std::is_same_v<TWidget, TAutoSizeLabel>) {
         return new TAutoSizeLabel(parent);  // captioned once placed, to size itself
     } else {
-        return new TControl(caption, parent);
+        return new TWidget(caption, parent);
     }
 }
 
@@ -176,12 +98,23 @@ public:
 
     void SetEditText(int edit, std::string_view text) override { Edit(edit)->setText(Utf8(text)); }
 
-    bool IsChecked(int checkBox) const override { return (form_.*CheckBoxNumbered(checkBox))->isChecked(); }
+    bool IsChecked(int checkBox) const override { return Numbered(form_.checkBoxes_, checkBox)->isChecked(); }
 
     void SetResultCaption(std::string_view text) override { form_.SetResultCaption(Utf8(text)); }
 
 private:
-    TEditField* Edit(int edit) const { return form_.*EditNumbered(edit); }
+    TEditField* Edit(int edit) const { return Numbered(form_.edits_, edit); }
+
+    // A number without a control is a fault of the caller: at() throws.
+    template <typename TControl, std::size_t size>
+    static TControl* Numbered(const std::array<TControl*, size>& controls, int number)
+    {
+        TControl* const control = controls.at(static_cast<std::size_t>(number));
+        if (control == nullptr) {
+            throw std::out_of_range("no control numbered " + std::to_string(number));
+        }
+        return control;
+    }
 
     TForm1& form_;
 };
@@ -190,7 +123,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), port_(std::make_unique<TP
 {
     ReadDecimalMark();
 
-    setWindowTitle(QStringLiteral("физика"));
+    setWindowTitle(Utf8(WindowCaption));
     setWindowIcon(QIcon(QStringLiteral(":/fizika.png")));
 
     // Where the classic bitmap font is missing, a condensed face keeps the
@@ -222,7 +155,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), port_(std::make_unique<TP
 
     // The frame is not known before the window is shown (FitOuterSize).
     move(WindowLeft, WindowTop);
-    resize(OuterSize);
+    resize(OuterSize());
 
     Button1->setFocus();
 }
@@ -233,18 +166,24 @@ void TForm1::BuildControls()
 {
     std::array<QWidget*, TabStopCount> tabStops{};
 
-    for (const TControlRow& row : ControlTable) {
-        const QString caption = QString::fromUtf8(row.caption);
+    for (std::size_t i = 0; i < Controls.size(); ++i) {
+        const TControl& row = Controls[i];
+        const QString caption = Utf8(row.caption);
         QWidget* const control = std::visit(
             [&](auto member) -> QWidget* {
-                using TControl = std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
-                TControl* const created = CreateControl<TControl>(caption, client_);
+                using TWidget = std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
+                TWidget* const created = CreateControl<TWidget>(caption, client_);
                 this->*member = created;
+                if constexpr (std::is_same_v<TWidget, TEditField>) {
+                    edits_.at(static_cast<std::size_t>(row.number)) = created;
+                } else if constexpr (std::is_same_v<TWidget, QCheckBox>) {
+                    checkBoxes_.at(static_cast<std::size_t>(row.number)) = created;
+                }
                 return created;
             },
-            row.member);
+            ControlMembers[i]);
 
-        control->setObjectName(QString::fromLatin1(row.name));
+        control->setObjectName(Utf8(row.name));
         control->setGeometry(row.left, row.top, row.width, row.height);
 
         if (auto* const label = qobject_cast<TAutoSizeLabel*>(control); label && !caption.isEmpty()) {
@@ -256,10 +195,10 @@ void TForm1::BuildControls()
         } else {
             control->setFocusPolicy(Qt::NoFocus);
         }
-        if (row.onClick != nullptr) {
+        if (row.kind == TControlKind::Button) {
             auto* const button = static_cast<QAbstractButton*>(control);
             connect(button, &QAbstractButton::clicked, this,
-                    [this, handler = row.onClick, button] { RunClickHandler(handler, button); });
+                    [this, handler = HandlerOf(row.number), button] { RunClickHandler(handler, button); });
         }
     }
 
@@ -272,10 +211,10 @@ void TForm1::NameControlsForScreenReaders()
 {
     // In the window's own words: the caption of the row's button or label.
     // The visible captions stay as they are.
-    for (const TQuantityInfo& info : QuantityTable) {
-        const QString caption = QString::fromUtf8(info.caption);
-        (this->*EditNumbered(info.edit))->setAccessibleName(caption);
-        QCheckBox* const marker = this->*CheckBoxNumbered(info.marker);
+    for (const TMarkerPair& pair : MarkerPairs) {
+        const QString caption = Utf8(RowCaptionOf(pair.quantity));
+        edits_.at(static_cast<std::size_t>(pair.edit))->setAccessibleName(caption);
+        QCheckBox* const marker = checkBoxes_.at(static_cast<std::size_t>(pair.checkBox));
         marker->setAccessibleName(caption + QStringLiteral(": отметка"));
         marker->setAccessibleDescription(QStringLiteral("«первый шаг» запишет 0 в поле «%1»").arg(caption));
     }
@@ -378,25 +317,17 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::RunClickHandler(THandler handler, QObject* sender) noexcept
 {
-    QString message;
     try {
         (this->*handler)(sender);
         return;
-    } catch (const ArithmeticFault& fault) {
-        message = QString::fromUtf8(fault.what());
-        // A fault may leave the unit's state behind; the next click must
-        // start from the default mode. Should the unit refuse, nothing it
-        // computes could be trusted, and terminating is the honest outcome.
-        ResetArithmeticMode();
-    } catch (const ConversionError& error) {
-        const std::string& text = error.Message();
-        message = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    } catch (const std::exception& error) {
-        message = QString::fromUtf8(error.what());
     } catch (...) {
-        // Nothing to quote; the box still tells the user the command failed.
+        const std::string text = ErrorBoxText(std::current_exception());
+        // A fault may leave the unit's state behind; the box must not compute
+        // in it. Should the unit refuse, nothing it computes could be
+        // trusted, and terminating is the honest outcome.
+        ResetArithmeticMode();
+        ShowErrorBox(Utf8(text));
     }
-    ShowErrorBox(message);
 }
 
 void TForm1::SetResultCaption(const QString& caption)
@@ -426,8 +357,8 @@ void TForm1::FitOuterSize()
         return;
     }
     const QSize frame = frameGeometry().size() - geometry().size();
-    if (size() + frame != OuterSize) {
-        resize(OuterSize - frame);
+    if (size() + frame != OuterSize()) {
+        resize(OuterSize() - frame);
     }
 }
 
@@ -461,21 +392,28 @@ void TForm1::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
-void TForm1::Button1Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(1), *port_, decimalMark_)); }
-void TForm1::Button6Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(6), *port_, decimalMark_)); }
-void TForm1::Button2Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(2), *port_, decimalMark_)); }
-void TForm1::Button4Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(4), *port_, decimalMark_)); }
-void TForm1::Button8Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(8), *port_, decimalMark_)); }
-void TForm1::Button7Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(7), *port_, decimalMark_)); }
-void TForm1::Button9Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(9), *port_, decimalMark_)); }
-void TForm1::Button10Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(10), *port_, decimalMark_)); }
-void TForm1::Button11Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(11), *port_, decimalMark_)); }
-void TForm1::Button5Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(5), *port_, decimalMark_)); }
-void TForm1::Button3Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(3), *port_, decimalMark_)); }
-void TForm1::Button12Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(12), *port_, decimalMark_)); }
-void TForm1::Button13Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(13), *port_, decimalMark_)); }
-void TForm1::Button14Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(14), *port_, decimalMark_)); }
-void TForm1::Button15Click(QObject*) { RunFirstStep(*port_); }
-void TForm1::Button17Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(17), *port_, decimalMark_)); }
-void TForm1::Button16Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(16), *port_, decimalMark_)); }
-void TForm1::Button18Click(QObject*) { KeepResult(RunSolveCommand(SolveCommandOf(18), *port_, decimalMark_)); }
+void TForm1::RunButton(int button)
+{
+    if (const std::optional<TSolveInputs> shown = RunButtonCommand(button, *port_, decimalMark_)) {
+        KeepResult(*shown);
+    }
+}
+
+void TForm1::Button1Click(QObject*) { RunButton(1); }
+void TForm1::Button6Click(QObject*) { RunButton(6); }
+void TForm1::Button2Click(QObject*) { RunButton(2); }
+void TForm1::Button4Click(QObject*) { RunButton(4); }
+void TForm1::Button8Click(QObject*) { RunButton(8); }
+void TForm1::Button7Click(QObject*) { RunButton(7); }
+void TForm1::Button9Click(QObject*) { RunButton(9); }
+void TForm1::Button10Click(QObject*) { RunButton(10); }
+void TForm1::Button11Click(QObject*) { RunButton(11); }
+void TForm1::Button5Click(QObject*) { RunButton(5); }
+void TForm1::Button3Click(QObject*) { RunButton(3); }
+void TForm1::Button12Click(QObject*) { RunButton(12); }
+void TForm1::Button13Click(QObject*) { RunButton(13); }
+void TForm1::Button14Click(QObject*) { RunButton(14); }
+void TForm1::Button15Click(QObject*) { RunButton(15); }
+void TForm1::Button17Click(QObject*) { RunButton(17); }
+void TForm1::Button16Click(QObject*) { RunButton(16); }
+void TForm1::Button18Click(QObject*) { RunButton(18); }

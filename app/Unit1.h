@@ -6,11 +6,13 @@
 
 #include "Controls.h"
 #include "SolveCommands.h"
+#include "Window.h"
 
 #include <QCheckBox>
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -19,77 +21,39 @@ class QScrollArea;
 class TStepsWindow;
 class TWindowPort;
 
+// The widget class that shows a kind of control.
+template <TControlKind kind>
+struct TControlClass;
+template <>
+struct TControlClass<TControlKind::Label> {
+    using Type = TAutoSizeLabel;
+};
+template <>
+struct TControlClass<TControlKind::Button> {
+    using Type = TPushButton;
+};
+template <>
+struct TControlClass<TControlKind::Edit> {
+    using Type = TEditField;
+};
+template <>
+struct TControlClass<TControlKind::CheckBox> {
+    using Type = QCheckBox;
+};
+template <TControlKind kind>
+using TControlOf = typename TControlClass<kind>::Type;
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Created by the constructor from the control table, owned by the window.
-    TPushButton* Button1 = nullptr;
-    TPushButton* Button2 = nullptr;
-    TPushButton* Button3 = nullptr;
-    TEditField* Edit1 = nullptr;
-    TEditField* Edit2 = nullptr;
-    TEditField* Edit3 = nullptr;
-    TEditField* Edit4 = nullptr;
-    TPushButton* Button6 = nullptr;
-    TPushButton* Button4 = nullptr;
-    TEditField* Edit5 = nullptr;
-    TPushButton* Button5 = nullptr;
-    TPushButton* Button7 = nullptr;
-    TEditField* Edit6 = nullptr;
-    TEditField* Edit7 = nullptr;
-    TPushButton* Button8 = nullptr;
-    TEditField* Edit8 = nullptr;
-    TPushButton* Button9 = nullptr;
-    TEditField* Edit9 = nullptr;
-    TPushButton* Button10 = nullptr;
-    TEditField* Edit10 = nullptr;
-    TPushButton* Button11 = nullptr;
-    TEditField* Edit11 = nullptr;
-    TPushButton* Button12 = nullptr;
-    TEditField* Edit12 = nullptr;
-    TPushButton* Button13 = nullptr;
-    TEditField* Edit13 = nullptr;
-    TPushButton* Button14 = nullptr;
-    TEditField* Edit14 = nullptr;
-    TAutoSizeLabel* Label1 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QCheckBox* CheckBox2 = nullptr;
-    QCheckBox* CheckBox3 = nullptr;
-    QCheckBox* CheckBox4 = nullptr;
-    QCheckBox* CheckBox5 = nullptr;
-    QCheckBox* CheckBox6 = nullptr;
-    QCheckBox* CheckBox7 = nullptr;
-    QCheckBox* CheckBox8 = nullptr;
-    QCheckBox* CheckBox9 = nullptr;
-    QCheckBox* CheckBox10 = nullptr;
-    QCheckBox* CheckBox11 = nullptr;
-    QCheckBox* CheckBox12 = nullptr;
-    QCheckBox* CheckBox13 = nullptr;
-    QCheckBox* CheckBox14 = nullptr;
-    TPushButton* Button15 = nullptr;
-    TPushButton* Button16 = nullptr;
-    TPushButton* Button17 = nullptr;
-    TEditField* Edit15 = nullptr;
-    TEditField* Edit16 = nullptr;
-    QCheckBox* CheckBox15 = nullptr;
-    QCheckBox* CheckBox16 = nullptr;
-    QCheckBox* CheckBox17 = nullptr;
-    QCheckBox* CheckBox18 = nullptr;
-    TEditField* Edit17 = nullptr;
-    TAutoSizeLabel* Label2 = nullptr;
-    TEditField* Edit18 = nullptr;
-    TAutoSizeLabel* Label3 = nullptr;
-    QCheckBox* CheckBox19 = nullptr;
-    QCheckBox* CheckBox20 = nullptr;
-    TPushButton* Button18 = nullptr;
-    TEditField* Edit19 = nullptr;
-    QCheckBox* CheckBox21 = nullptr;
-    TAutoSizeLabel* Label4 = nullptr;
-    TEditField* Edit20 = nullptr;
-    QCheckBox* CheckBox22 = nullptr;
+    // One member per control of the window's description, created by the
+    // constructor and owned by the window: Button1, Edit7, CheckBox18, ...
+#define FIZIKA_CONTROL_MEMBER(name, kind, ...) TControlOf<TControlKind::kind>* name = nullptr;
+    FIZIKA_WINDOW_CONTROLS(FIZIKA_CONTROL_MEMBER)
+#undef FIZIKA_CONTROL_MEMBER
 
     // Click handlers; the clicked control is passed and not used. They throw
     // whatever the commands throw.
@@ -139,11 +103,17 @@ private:
     // What the shown result was solved from; reached only once a command has
     // shown its sentence, so a failed one leaves the last result in place.
     void KeepResult(const TSolveInputs& inputs);
+    // What every button's handler does: run the command of ButtonN.
+    void RunButton(int button);
     // The result line's actions; they run like click handlers.
     void CopyResult(QObject* Sender);
     void ShowSteps(QObject* Sender);
     QStringList StepLines() const;
     void RefreshOpenSteps();
+
+    // The fields and boxes by number, as the commands name them; [0] unused.
+    std::array<TEditField*, 21> edits_{};
+    std::array<QCheckBox*, 23> checkBoxes_{};
 
     QScrollArea* scrollArea_ = nullptr;
     QWidget* client_ = nullptr;
@@ -156,6 +126,3 @@ private:
     QAction* stepsAction_ = nullptr;
     QPointer<TStepsWindow> stepsWindow_;
 };
-
-// The program's one window, created by main.
-extern TForm1* Form1;

@@ -5,8 +5,6 @@
 #include <QApplication>
 #include <QIcon>
 
-#include <memory>
-
 int main(int argc, char* argv[])
 {
     ResetArithmeticMode();
@@ -19,10 +17,7 @@ int main(int argc, char* argv[])
     // Lets a Wayland desktop match the window to the installed entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.fizika.calculator"));
 
-    const auto form = std::make_unique<TForm1>();
-    Form1 = form.get();
-    Form1->show();
-    const int code = QApplication::exec();
-    Form1 = nullptr;
-    return code;
+    TForm1 Form1;
+    Form1.show();
+    return QApplication::exec();
 }

@@ -1,21 +1,19 @@
 #include "Explanation.h"
 
 #include "NumberText.h"
+#include "Window.h"
 
 #include <algorithm>
 #include <array>
 
 namespace {
 
-// The quantities a rule's formula reads. R48 reads V without requiring it;
-// when V was unknown its result is zero and it never enters a chain, but when
-// it does fire V is one of its operands.
+// The quantities a rule's formula reads: its sources and any it reads
+// without requiring them known.
 std::vector<TQuantity> OperandsOf(const TRule& rule)
 {
-    std::vector<TQuantity> operands(rule.Sources().begin(), rule.Sources().end());
-    if (rule.id == 48) {
-        operands.push_back(qVolume);
-    }
+    std::vector<TQuantity> operands(rule.sources.begin(), rule.sources.end());
+    operands.insert(operands.end(), rule.alsoReads.begin(), rule.alsoReads.end());
     return operands;
 }
 
@@ -123,23 +121,21 @@ std::string FormulaLine(const TRuleFiring& firing, char32_t decimalMark, bool wi
     return line;
 }
 
-std::string Named(TQuantity q)
-{
-    const TQuantityInfo& info = InfoOf(q);
-    return std::string(info.caption) + " (" + info.symbol + ")";
-}
+std::string Named(TQuantity q) { return std::string(RowCaptionOf(q)) + " (" + InfoOf(q).symbol + ")"; }
 
-// The rules that could have set the shown quantity: its group, or for the
-// heat the command's own last step.
-std::vector<const TRule*> RulesFor(TQuantity shown)
+// The rules that could have set the shown quantity: its group, and the
+// command's own last step when that computes it.
+std::vector<const TRule*> RulesFor(const TSolveCommand& command)
 {
     std::vector<const TRule*> rules;
-    for (const TRuleGroup& group : RuleBase) {
-        if (group.target == shown) {
-            for (const TRule& rule : group.rules) {
-                rules.push_back(&rule);
-            }
+    const TQuantity shown = command.shownQuantity;
+    if (const int group = GroupIdOf(shown); group != 0) {
+        for (const TRule& rule : GroupById(group).rules) {
+            rules.push_back(&rule);
         }
+    }
+    if (command.lastStep != nullptr && command.lastStep->target == shown) {
+        rules.push_back(command.lastStep);
     }
     return rules;
 }
@@ -158,14 +154,8 @@ TExplanation ExplainRecord(const TSolveInputs& inputs, const TSweepRecord& recor
     if (IsUnknown(finalValues[shown])) {
         explanation.kind = TExplanation::TKind::Unknown;
         std::array<bool, QuantityCount> missing{};
-        std::vector<const TRule*> rules = RulesFor(shown);
-        if (rules.empty()) {
-            // Only the command's own last step targets Q: ΔU + A.
-            missing[qDeltaU] = IsUnknown(finalValues[qDeltaU]);
-            missing[qGasWork] = IsUnknown(finalValues[qGasWork]);
-        }
-        for (const TRule* rule : rules) {
-            for (const TQuantity source : rule->Sources()) {
+        for (const TRule* rule : RulesFor(*inputs.command)) {
+            for (const TQuantity source : rule->sources) {
                 missing[source] = missing[source] || IsUnknown(finalValues[source]);
             }
             explanation.pressureTickMissing =
@@ -213,7 +203,7 @@ TExplanation ExplainRecord(const TSolveInputs& inputs, const TSweepRecord& recor
 TExplanation Explain(const TSolveInputs& inputs)
 {
     TSweepRecord record;
-    const TQuantityValues values = Solve(inputs, &record);
+    const TQuantityValues values = Solve(inputs, record);
     return ExplainRecord(inputs, record, values);
 }
 
@@ -223,11 +213,11 @@ std::vector<std::string> ExplanationLines(const TExplanation& explanation, char3
     const TQuantityInfo& shown = InfoOf(explanation.shown);
     switch (explanation.kind) {
     case TExplanation::TKind::Given:
-        lines.push_back("«" + std::string(shown.caption) + "» введено пользователем: " + shown.symbol + " = " +
-                        FormatNumber(explanation.shownValue, decimalMark));
+        lines.push_back("«" + std::string(RowCaptionOf(explanation.shown)) + "» введено пользователем: " +
+                        shown.symbol + " = " + FormatNumber(explanation.shownValue, decimalMark));
         break;
     case TExplanation::TKind::Unknown: {
-        lines.push_back("«" + std::string(shown.caption) + "» не найдено.");
+        lines.push_back("«" + std::string(RowCaptionOf(explanation.shown)) + "» не найдено.");
         std::string missing;
         for (const TQuantity q : explanation.missing) {
             missing += (missing.empty() ? "" : ", ") + Named(q);

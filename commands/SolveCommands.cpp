@@ -1,6 +1,8 @@
 #include "SolveCommands.h"
 
+#include "FirstStep.h"
 #include "NumberText.h"
+#include "Window.h"
 
 #include <stdexcept>
 #include <string>
@@ -11,57 +13,44 @@ namespace {
 // fails names the error.
 // clang-format off
 constexpr std::array<TQuantity, QuantityCount> ReadOrder{
-    qConcentration, qMass,           qAmount,     qMolarMass,        qPressure,
-    qParticleMass,  qMeanSquareSpeed, qEnergyTemperature, qTemperature, qDensity,
-    qMoleculeCount, qVolume,         qMeanKineticEnergy, qRelativeMass, qGasWork,
-    qInternalEnergy, qDeltaT,        qDeltaV,     qDeltaU,           qHeat,
+    qConcentration, qMass, qAmount, qMolarMass, qPressure, qParticleMass, qMeanSquareSpeed,
+    qEnergyTemperature, qTemperature, qDensity, qMoleculeCount, qVolume, qMeanKineticEnergy,
+    qRelativeMass, qGasWork, qInternalEnergy, qDeltaT, qDeltaV, qDeltaU, qHeat,
 };
 // clang-format on
 
-constexpr int PressureConstantBox = 18;  // "p=coust"
-
-// By the first law, Q = ΔU + A: the heat of a change whose energy and work
-// are known. Not a rule of the base, which never targets Q.
-// clang-format off
-const TRule HeatBalance{
-    0, qHeat, 2, {qDeltaU, qGasWork}, false,
-    [](const TQuantityValues& v) { return TExtended(v[qDeltaU]) + TExtended(v[qGasWork]); },
-    "ΔU + A"};
-// clang-format on
-
-void DeriveHeat(TQuantityValues& values, TSweepRecord* record)
+// Most plans leave out the group of U and run the group of the shown quantity
+// last, so that it sees everything derived earlier in the same sweep.
+constexpr TSolvePlan WithoutU(std::initializer_list<TQuantity> last)
 {
-    if (record == nullptr) {
-        ApplyRule(HeatBalance, values, false);
-        return;
-    }
-    TSweepRecorder recorder(*record);
-    ApplyRule(HeatBalance, values, false, &recorder);
+    return PlanFromStandard({qInternalEnergy}, last);
 }
 
 }  // namespace
 
+// The sentences keep the program's own spelling and case, as users and their
+// teachers have always seen them: "колличество", "енергия", "килограм",
+// "ДЖ" beside "дж". They are not typing errors to correct.
 // clang-format off
 const std::array<TSolveCommand, 17> SolveCommands{{
-    {1, "Button1Click", &SolvePlans[1], qMass, "масса равна ", "кг", nullptr},
-    {2, "Button2Click", &SolvePlans[2], qMolarMass, "молярная масса равна ", "килограм на моль", nullptr},
-    {3, "Button3Click", &SolvePlans[3], qMolarMass, "молярная масса равна", "", nullptr},
-    {4, "Button4Click", &SolvePlans[4], qPressure, "давление равно ", "паскалей", nullptr},
-    {5, "Button5Click", &SolvePlans[5], qVolume, "объем равен", "м в кубе", nullptr},
-    {6, "Button6Click", &SolvePlans[6], qAmount, "колличество вещества равно ", "ню", nullptr},
-    {7, "Button7Click", &SolvePlans[7], qTemperature, "температура равна ", "кельвин(ов)", nullptr},
-    {8, "Button8Click", &SolvePlans[8], qConcentration, "концентрация равна ", "", nullptr},
-    {9, "Button9Click", &SolvePlans[9], qParticleMass, "масса одной молекулы равна", "кг", nullptr},
+    {1,  StandardPlan,                                  qMass,              "масса равна ",                       "кг",               nullptr},
+    {2,  WithoutU({qMolarMass}),                        qMolarMass,         "молярная масса равна ",              "килограм на моль", nullptr},
+    {3,  WithoutU({}),                                  qMolarMass,         "молярная масса равна",               "",                 nullptr},
+    {4,  WithoutU({qPressure}),                         qPressure,          "давление равно ",                    "паскалей",         nullptr},
+    {5,  WithoutU({qVolume}),                           qVolume,            "объем равен",                        "м в кубе",         nullptr},
+    {6,  PlanFromStandard({}, {qAmount}),               qAmount,            "колличество вещества равно ",        "ню",               nullptr},
+    {7,  WithoutU({qTemperature}),                      qTemperature,       "температура равна ",                 "кельвин(ов)",      nullptr},
+    {8,  WithoutU({qConcentration}),                    qConcentration,     "концентрация равна ",                "",                 nullptr},
+    {9,  WithoutU({qParticleMass}),                     qParticleMass,      "масса одной молекулы равна",         "кг",               nullptr},
     // A count of molecules has no unit.
-    {10, "Button10Click", &SolvePlans[10], qMoleculeCount, "число молекул равно", "", nullptr},
-    {11, "Button11Click", &SolvePlans[11], qDensity, "плотность равна", "кг на м в кубе", nullptr},
-    {12, "Button12Click", &SolvePlans[12], qMeanKineticEnergy, "енергия кинетическая средняя равна", "дж", nullptr},
-    {13, "Button13Click", &SolvePlans[13], qMeanSquareSpeed, "скорость в квадрате средняя равна",
-     "м в квадрате на с в квадрате", nullptr},
-    {14, "Button14Click", &SolvePlans[14], qEnergyTemperature, "энергетическая температура равна", "ДЖ", nullptr},
-    {16, "Button16Click", &SolvePlans[16], qGasWork, "работа газа равна", "ДЖ", nullptr},
-    {17, "Button17Click", &SolvePlans[17], qInternalEnergy, "энергия внутренняя равна", "ДЖ", nullptr},
-    {18, "Button18Click", &SolvePlans[18], qHeat, "колличество теплоты равно ", "ДЖ", DeriveHeat},
+    {10, WithoutU({qMoleculeCount}),                    qMoleculeCount,     "число молекул равно",                "",                 nullptr},
+    {11, WithoutU({qDensity}),                          qDensity,           "плотность равна",                    "кг на м в кубе",   nullptr},
+    {12, WithoutU({qMeanKineticEnergy}),                qMeanKineticEnergy, "енергия кинетическая средняя равна", "дж",               nullptr},
+    {13, WithoutU({qMeanSquareSpeed}),                  qMeanSquareSpeed,   "скорость в квадрате средняя равна",  "м в квадрате на с в квадрате", nullptr},
+    {14, WithoutU({qEnergyTemperature}),                qEnergyTemperature, "энергетическая температура равна",   "ДЖ",               nullptr},
+    {16, PlanFromStandard({}, {qInternalEnergy, qGasWork}), qGasWork,       "работа газа равна",                  "ДЖ",               nullptr},
+    {17, PlanFromStandard({}, {qGasWork, qInternalEnergy}), qInternalEnergy, "энергия внутренняя равна",          "ДЖ",               nullptr},
+    {18, StandardPlan,                                  qHeat,              "колличество теплоты равно ",         "ДЖ",               &HeatBalance},
 }};
 // clang-format on
 
@@ -79,7 +68,7 @@ TQuantityValues ReadQuantities(const TWindowPort& window, char32_t decimalMark)
 {
     TQuantityValues values;
     for (const TQuantity q : ReadOrder) {
-        values[q] = ParseNumber(window.EditText(InfoOf(q).edit), decimalMark);
+        values[q] = ParseNumber(window.EditText(EditOf(q)), decimalMark);
     }
     return values;
 }
@@ -97,25 +86,50 @@ void ShowResult(const TSolveCommand& command, const TQuantityValues& values, TWi
     window.SetResultCaption(ResultSentence(command, values, decimalMark));
 }
 
-TQuantityValues Solve(const TSolveInputs& inputs, TSweepRecord* record)
+namespace {
+
+template <typename TObserver>
+TQuantityValues SolveObserved(const TSolveInputs& inputs, TObserver& observer)
 {
     TQuantityValues values = inputs.given;
     const TSolveCommand& command = *inputs.command;
-    if (record == nullptr) {
-        RunSweeps(values, *command.plan, inputs.constantPressure);
-    } else {
-        RunSweeps(values, *command.plan, inputs.constantPressure, *record);
-    }
-    if (command.finish != nullptr) {
-        command.finish(values, record);
+    RunSweeps(values, command.plan, inputs.constantPressure, observer);
+    if (command.lastStep != nullptr) {
+        observer.SweepBegins(0);
+        ApplyRule(*command.lastStep, values, inputs.constantPressure, observer);
     }
     return values;
 }
 
-TSolveInputs RunSolveCommand(const TSolveCommand& command, TWindowPort& window, char32_t decimalMark,
-                             TSweepRecord* record)
+}  // namespace
+
+TQuantityValues Solve(const TSolveInputs& inputs)
+{
+    TNoObserver none;
+    return SolveObserved(inputs, none);
+}
+
+TQuantityValues Solve(const TSolveInputs& inputs, TSweepRecord& record)
+{
+    TSweepRecorder recorder(record);
+    return SolveObserved(inputs, recorder);
+}
+
+TSolveInputs RunSolveCommand(const TSolveCommand& command, TWindowPort& window, char32_t decimalMark)
 {
     const TSolveInputs inputs{&command, ReadQuantities(window, decimalMark), window.IsChecked(PressureConstantBox)};
-    ShowResult(command, Solve(inputs, record), window, decimalMark);
+    ShowResult(command, Solve(inputs), window, decimalMark);
     return inputs;
+}
+
+std::optional<TSolveInputs> RunButtonCommand(int button, TWindowPort& window, char32_t decimalMark)
+{
+    // Plug-ins loaded after start-up may have changed the unit's mode; every
+    // click computes in the default one.
+    ResetArithmeticMode();
+    if (button == FirstStepButton) {
+        RunFirstStep(window);
+        return std::nullopt;
+    }
+    return RunSolveCommand(SolveCommandOf(button), window, decimalMark);
 }

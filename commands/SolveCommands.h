@@ -6,17 +6,16 @@
 #include "WindowPort.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 struct TSolveCommand {
-    int button;           // ButtonN whose click runs it
-    const char* handler;  // "Button1Click" ...
-    const TSolvePlan* plan;
+    int button;  // ButtonN whose click runs it
+    TSolvePlan plan;
     TQuantity shownQuantity;
     const char* prefix;
     const char* suffix;
-    // A step of the command's own after the four sweeps; nullptr for most.
-    void (*finish)(TQuantityValues& values, TSweepRecord* record);
+    const TRule* lastStep;  // a rule the command runs once after its sweeps, or nullptr
 };
 
 extern const std::array<TSolveCommand, 17> SolveCommands;
@@ -39,11 +38,16 @@ struct TSolveInputs {
     bool constantPressure;
 };
 
-// The whole pipeline of one click. Errors propagate to the caller. When
-// record is given, every rule that fires is written into it.
-TSolveInputs RunSolveCommand(const TSolveCommand& command, TWindowPort& window, char32_t decimalMark,
-                             TSweepRecord* record = nullptr);
+// The whole pipeline of one click. Errors propagate to the caller.
+TSolveInputs RunSolveCommand(const TSolveCommand& command, TWindowPort& window, char32_t decimalMark);
 
 // The sweeps and the command's own last step on given values, without the
-// window; returns the values the command would show from.
-TQuantityValues Solve(const TSolveInputs& inputs, TSweepRecord* record = nullptr);
+// window; returns the values the command shows from.
+TQuantityValues Solve(const TSolveInputs& inputs);
+// The same run, writing every rule that fires into record.
+TQuantityValues Solve(const TSolveInputs& inputs, TSweepRecord& record);
+
+// What the click of ButtonN runs, from the default arithmetic mode whatever
+// a library loaded since has done to it: the first step, or a solve command,
+// whose inputs it returns. Errors propagate to the caller.
+std::optional<TSolveInputs> RunButtonCommand(int button, TWindowPort& window, char32_t decimalMark);

@@ -21,7 +21,7 @@ const char* MessageOf(TArithmeticFaultKind kind)
 #if defined(__x86_64__) || defined(__i386__)
 // x87: all six conditions masked, precision control 11 (64 bits), rounding 00.
 constexpr std::uint16_t DefaultControlWord = 0x037F;
-constexpr std::uint16_t PrecisionAndRounding = 0x0F00;
+constexpr std::uint16_t ControlModeBits = 0x0F3F;  // precision, rounding, condition masks
 // SSE: all conditions masked, round to nearest, no flush-to-zero, no
 // denormals-are-zero (a subnormal double is a known value).
 constexpr std::uint32_t DefaultMxcsr = 0x1F80;
@@ -49,7 +49,7 @@ ArithmeticFault::ArithmeticFault(TArithmeticFaultKind kind) : std::runtime_error
 bool InDefaultArithmeticMode()
 {
 #if defined(__x86_64__) || defined(__i386__)
-    return (ReadControlWord() & PrecisionAndRounding) == (DefaultControlWord & PrecisionAndRounding) &&
+    return (ReadControlWord() & ControlModeBits) == (DefaultControlWord & ControlModeBits) &&
            (ReadMxcsr() & MxcsrModeBits) == (DefaultMxcsr & MxcsrModeBits);
 #else
     return std::fegetround() == FE_TONEAREST;

@@ -1,5 +1,6 @@
 // The twenty quantities of one portion of ideal gas and one change of its
-// state, where each sits in the window, and the constants of the formulas.
+// state, and the constants of the formulas. Which control shows a quantity
+// is the window's business, not the solver's.
 #pragma once
 
 #include <array>
@@ -43,39 +44,36 @@ struct TQuantityValues {
     friend constexpr bool operator==(const TQuantityValues&, const TQuantityValues&) = default;
 };
 
-// Where a quantity lives in the window. Controls are named by their number
-// (edit 7 is Edit7); button 0 means the row has no button of its own.
+// What the physics calls a quantity and how it is measured (SI).
 struct TQuantityInfo {
     TQuantity quantity;
     const char* symbol;  // as the formulas write it
-    int edit;
-    int marker;
-    int button;
-    const char* caption;  // the window's words for the row: its button or label
+    const char* name;    // in words, lower case
+    const char* unit;    // empty for a pure number
 };
 
 // clang-format off
 inline constexpr std::array<TQuantityInfo, QuantityCount> QuantityTable{{
-    {qMass, "m", 1, 1, 1, "масса"},
-    {qMolarMass, "M", 2, 8, 2, "молярная масса"},
-    {qRelativeMass, "Mr", 3, 2, 3, "относительная масса"},
-    {qAmount, "ν", 4, 9, 6, "колличество вещества"},
-    {qVolume, "V", 5, 3, 5, "объем"},
-    {qTemperature, "T", 6, 10, 7, "температура"},
-    {qPressure, "p", 7, 4, 4, "давление"},
-    {qConcentration, "n", 8, 11, 8, "концентрация"},
-    {qParticleMass, "m0", 9, 5, 9, "масса одной частицы"},
-    {qMoleculeCount, "N", 10, 12, 10, "число молекул"},
-    {qDensity, "ρ", 11, 6, 11, "плотность"},
-    {qMeanKineticEnergy, "E", 12, 13, 12, "энергия кинетическая средняя"},
-    {qMeanSquareSpeed, "v²", 13, 7, 13, "скорость в квадрате средняя"},
-    {qEnergyTemperature, "Θ", 14, 14, 14, "энергетическая температура"},
-    {qGasWork, "A", 15, 15, 16, "работа газа"},
-    {qInternalEnergy, "U", 16, 16, 17, "внутренняя энергия"},
-    {qDeltaT, "ΔT", 17, 20, 0, "дельта T"},
-    {qDeltaV, "ΔV", 18, 19, 0, "дельта V"},
-    {qDeltaU, "ΔU", 19, 21, 0, "дельта U"},
-    {qHeat, "Q", 20, 22, 18, "колличество теплоты"},
+    {qMass, "m", "масса", "кг"},
+    {qMolarMass, "M", "молярная масса", "кг/моль"},
+    {qRelativeMass, "Mr", "относительная молекулярная масса", ""},
+    {qAmount, "ν", "количество вещества", "моль"},
+    {qVolume, "V", "объём", "м³"},
+    {qTemperature, "T", "температура", "К"},
+    {qPressure, "p", "давление", "Па"},
+    {qConcentration, "n", "концентрация", "м⁻³"},
+    {qParticleMass, "m0", "масса одной молекулы", "кг"},
+    {qMoleculeCount, "N", "число молекул", ""},
+    {qDensity, "ρ", "плотность", "кг/м³"},
+    {qMeanKineticEnergy, "E", "средняя кинетическая энергия молекулы", "Дж"},
+    {qMeanSquareSpeed, "v²", "средний квадрат скорости", "м²/с²"},
+    {qEnergyTemperature, "Θ", "температура в энергетических единицах", "Дж"},
+    {qGasWork, "A", "работа газа", "Дж"},
+    {qInternalEnergy, "U", "внутренняя энергия", "Дж"},
+    {qDeltaT, "ΔT", "изменение температуры", "К"},
+    {qDeltaV, "ΔV", "изменение объёма", "м³"},
+    {qDeltaU, "ΔU", "изменение внутренней энергии", "Дж"},
+    {qHeat, "Q", "количество теплоты", "Дж"},
 }};
 // clang-format on
 

@@ -47,177 +47,198 @@ constexpr bool cp = true;  // the rule needs "p=coust" ticked
 // Every formula performs exactly the operations written, in that order and
 // grouping; the parentheses are binding, not decoration.
 // clang-format off
-const std::array<TRule, RuleCount> Rules{{
+constexpr std::array<TRule, RuleCount> Rules{{
     // G1: ΔT
-    {1, qDeltaT, 3, {qGasWork, qMass, qMolarMass}, false,
+    {1, qDeltaT, {qGasWork, qMass, qMolarMass}, {}, false,
      [](V v) { return A(v) / ((m(v) / M(v)) * R); }, "A / ((m / M) · R)"},
     // G2: A. The work done by the gas: Q = ΔU + A gives A = Q − ΔU, the same
     // sign as p·ΔV.
-    {2, qGasWork, 2, {qPressure, qDeltaV}, cp,
+    {2, qGasWork, {qPressure, qDeltaV}, {}, cp,
      [](V v) { return p(v) * dV(v); }, "p · ΔV"},
-    {3, qGasWork, 3, {qMass, qMolarMass, qDeltaT}, cp,
+    {3, qGasWork, {qMass, qMolarMass, qDeltaT}, {}, cp,
      [](V v) { return ((m(v) / M(v)) * R) * dT(v); }, "((m / M) · R) · ΔT"},
-    {4, qGasWork, 2, {qDeltaU, qHeat}, false,
+    {4, qGasWork, {qDeltaU, qHeat}, {}, false,
      [](V v) { return Q(v) - dU(v); }, "Q − ΔU"},
     // G3: U
-    {5, qInternalEnergy, 2, {qMoleculeCount, qMeanKineticEnergy}, false,
+    {5, qInternalEnergy, {qMoleculeCount, qMeanKineticEnergy}, {}, false,
      [](V v) { return N(v) * E(v); }, "N · E"},
-    {6, qInternalEnergy, 2, {qAmount, qTemperature}, false,
+    {6, qInternalEnergy, {qAmount, qTemperature}, {}, false,
      [](V v) { return ((oneAndAHalf * nu(v)) * R) * T(v); }, "((1.5 · ν) · R) · T"},
-    {7, qInternalEnergy, 2, {qPressure, qVolume}, false,
+    {7, qInternalEnergy, {qPressure, qVolume}, {}, false,
      [](V v) { return (oneAndAHalf * p(v)) * Vol(v); }, "(1.5 · p) · V"},
     // G4: p
-    {8, qPressure, 2, {qInternalEnergy, qVolume}, false,
+    {8, qPressure, {qInternalEnergy, qVolume}, {}, false,
      [](V v) { return U(v) / (oneAndAHalf * Vol(v)); }, "U / (1.5 · V)"},
-    {9, qPressure, 2, {qConcentration, qTemperature}, false,
+    {9, qPressure, {qConcentration, qTemperature}, {}, false,
      [](V v) { return (k * n(v)) * T(v); }, "(k · n) · T"},
-    {10, qPressure, 4, {qMass, qMolarMass, qTemperature, qVolume}, false,
+    {10, qPressure, {qMass, qMolarMass, qTemperature, qVolume}, {}, false,
      [](V v) { return (((m(v) / M(v)) * R) * T(v)) / Vol(v); }, "(((m / M) · R) · T) / V"},
-    {11, qPressure, 2, {qDensity, qMeanSquareSpeed}, false,
+    {11, qPressure, {qDensity, qMeanSquareSpeed}, {}, false,
      [](V v) { return (third * rho(v)) * v2(v); }, "(⅓ · ρ) · v²"},
-    {12, qPressure, 3, {qParticleMass, qConcentration, qMeanSquareSpeed}, false,
+    {12, qPressure, {qParticleMass, qConcentration, qMeanSquareSpeed}, {}, false,
      [](V v) { return ((third * m0(v)) * n(v)) * v2(v); }, "((⅓ · m0) · n) · v²"},
-    {13, qPressure, 2, {qConcentration, qMeanKineticEnergy}, false,
+    {13, qPressure, {qConcentration, qMeanKineticEnergy}, {}, false,
      [](V v) { return (twoThirds * n(v)) * E(v); }, "(⅔ · n) · E"},
-    {14, qPressure, 3, {qEnergyTemperature, qVolume, qMoleculeCount}, false,
+    {14, qPressure, {qEnergyTemperature, qVolume, qMoleculeCount}, {}, false,
      [](V v) { return Theta(v) / (Vol(v) / N(v)); }, "Θ / (V / N)"},
     // G5: V
-    {15, qVolume, 2, {qInternalEnergy, qPressure}, false,
+    {15, qVolume, {qInternalEnergy, qPressure}, {}, false,
      [](V v) { return U(v) / (oneAndAHalf * p(v)); }, "U / (1.5 · p)"},
-    {16, qVolume, 2, {qMass, qDensity}, false,
+    {16, qVolume, {qMass, qDensity}, {}, false,
      [](V v) { return m(v) / rho(v); }, "m / ρ"},
-    {17, qVolume, 3, {qEnergyTemperature, qPressure, qMoleculeCount}, false,
+    {17, qVolume, {qEnergyTemperature, qPressure, qMoleculeCount}, {}, false,
      [](V v) { return Theta(v) / (p(v) / N(v)); }, "Θ / (p / N)"},
-    {18, qVolume, 4, {qMass, qMolarMass, qTemperature, qPressure}, false,
+    {18, qVolume, {qMass, qMolarMass, qTemperature, qPressure}, {}, false,
      [](V v) { return (((m(v) / M(v)) * R) * T(v)) / p(v); }, "(((m / M) · R) · T) / p"},
     // G6: n
-    {19, qConcentration, 2, {qPressure, qTemperature}, false,
+    {19, qConcentration, {qPressure, qTemperature}, {}, false,
      [](V v) { return p(v) / (k * T(v)); }, "p / (k · T)"},
-    {20, qConcentration, 3, {qPressure, qParticleMass, qMeanSquareSpeed}, false,
+    {20, qConcentration, {qPressure, qParticleMass, qMeanSquareSpeed}, {}, false,
      [](V v) { return p(v) / ((third * m0(v)) * v2(v)); }, "p / ((⅓ · m0) · v²)"},
-    {21, qConcentration, 2, {qDensity, qParticleMass}, false,
+    {21, qConcentration, {qDensity, qParticleMass}, {}, false,
      [](V v) { return rho(v) / m0(v); }, "ρ / m0"},
-    {22, qConcentration, 2, {qPressure, qMeanKineticEnergy}, false,
+    {22, qConcentration, {qPressure, qMeanKineticEnergy}, {}, false,
      [](V v) { return p(v) / (twoThirds * E(v)); }, "p / (⅔ · E)"},
     // G7: ν
-    {23, qAmount, 2, {qInternalEnergy, qTemperature}, false,
+    {23, qAmount, {qInternalEnergy, qTemperature}, {}, false,
      [](V v) { return U(v) / (c12465 * T(v)); }, "U / (12.465 · T)"},
-    {24, qAmount, 2, {qMolarMass, qMass}, false,
+    {24, qAmount, {qMolarMass, qMass}, {}, false,
      [](V v) { return m(v) / M(v); }, "m / M"},
-    {25, qAmount, 3, {qPressure, qVolume, qTemperature}, false,
+    {25, qAmount, {qPressure, qVolume, qTemperature}, {}, false,
      [](V v) { return (p(v) * Vol(v)) / (R * T(v)); }, "(p · V) / (R · T)"},
     // G8: M
-    {26, qMolarMass, 3, {qMass, qGasWork, qDeltaT}, false,
+    {26, qMolarMass, {qMass, qGasWork, qDeltaT}, {}, false,
      [](V v) { return m(v) / (A(v) / (R * dT(v))); }, "m / (A / (R · ΔT))"},
     // Mr is grams per mole; M is kilograms per mole.
-    {27, qMolarMass, 1, {qRelativeMass}, false,
+    {27, qMolarMass, {qRelativeMass}, {}, false,
      [](V v) { return Mr(v) / thousand; }, "Mr / 1000"},
-    {28, qMolarMass, 4, {qMass, qPressure, qVolume, qTemperature}, false,
+    {28, qMolarMass, {qMass, qPressure, qVolume, qTemperature}, {}, false,
      [](V v) { return m(v) / ((p(v) * Vol(v)) / (R * T(v))); }, "m / ((p · V) / (R · T))"},
-    {29, qMolarMass, 2, {qMass, qAmount}, false,
+    {29, qMolarMass, {qMass, qAmount}, {}, false,
      [](V v) { return m(v) / nu(v); }, "m / ν"},
-    {30, qMolarMass, 1, {qParticleMass}, false,
+    {30, qMolarMass, {qParticleMass}, {}, false,
      [](V v) { return NA * m0(v); }, "NA · m0"},
-    {31, qMolarMass, 2, {qMass, qMoleculeCount}, false,
+    {31, qMolarMass, {qMass, qMoleculeCount}, {}, false,
      [](V v) { return (NA * m(v)) / N(v); }, "(NA · m) / N"},
     // G9: m0
-    {32, qParticleMass, 1, {qMolarMass}, false,
+    {32, qParticleMass, {qMolarMass}, {}, false,
      [](V v) { return M(v) / NA; }, "M / NA"},
-    {33, qParticleMass, 3, {qPressure, qConcentration, qMeanSquareSpeed}, false,
+    {33, qParticleMass, {qPressure, qConcentration, qMeanSquareSpeed}, {}, false,
      [](V v) { return p(v) / ((third * n(v)) * v2(v)); }, "p / ((⅓ · n) · v²)"},
-    {34, qParticleMass, 2, {qDensity, qConcentration}, false,
+    {34, qParticleMass, {qDensity, qConcentration}, {}, false,
      [](V v) { return rho(v) / n(v); }, "ρ / n"},
-    {35, qParticleMass, 2, {qMeanKineticEnergy, qMeanSquareSpeed}, false,
+    {35, qParticleMass, {qMeanKineticEnergy, qMeanSquareSpeed}, {}, false,
      [](V v) { return E(v) / (v2(v) / two); }, "E / (v² / 2)"},
     // G10: v²
-    {36, qMeanSquareSpeed, 3, {qPressure, qParticleMass, qConcentration}, false,
+    {36, qMeanSquareSpeed, {qPressure, qParticleMass, qConcentration}, {}, false,
      [](V v) { return p(v) / ((third * m0(v)) * n(v)); }, "p / ((⅓ · m0) · n)"},
-    {37, qMeanSquareSpeed, 2, {qPressure, qDensity}, false,
+    {37, qMeanSquareSpeed, {qPressure, qDensity}, {}, false,
      [](V v) { return p(v) / (third * rho(v)); }, "p / (⅓ · ρ)"},
-    {38, qMeanSquareSpeed, 2, {qMeanKineticEnergy, qParticleMass}, false,
+    {38, qMeanSquareSpeed, {qMeanKineticEnergy, qParticleMass}, {}, false,
      [](V v) { return E(v) / (m0(v) / two); }, "E / (m0 / 2)"},
     // G11: Θ
-    {39, qEnergyTemperature, 1, {qTemperature}, false,
+    {39, qEnergyTemperature, {qTemperature}, {}, false,
      [](V v) { return k * T(v); }, "k · T"},
-    {40, qEnergyTemperature, 1, {qMeanKineticEnergy}, false,
+    {40, qEnergyTemperature, {qMeanKineticEnergy}, {}, false,
      [](V v) { return twoThirds * E(v); }, "⅔ · E"},
-    {41, qEnergyTemperature, 3, {qPressure, qVolume, qMoleculeCount}, false,
+    {41, qEnergyTemperature, {qPressure, qVolume, qMoleculeCount}, {}, false,
      [](V v) { return (p(v) * Vol(v)) / N(v); }, "(p · V) / N"},
     // G12: N
-    {42, qMoleculeCount, 2, {qInternalEnergy, qMeanKineticEnergy}, false,
+    {42, qMoleculeCount, {qInternalEnergy, qMeanKineticEnergy}, {}, false,
      [](V v) { return U(v) / E(v); }, "U / E"},
-    {43, qMoleculeCount, 2, {qMass, qMolarMass}, false,
+    {43, qMoleculeCount, {qMass, qMolarMass}, {}, false,
      [](V v) { return (NA * m(v)) / M(v); }, "(NA · m) / M"},
-    {44, qMoleculeCount, 3, {qPressure, qVolume, qEnergyTemperature}, false,
+    {44, qMoleculeCount, {qPressure, qVolume, qEnergyTemperature}, {}, false,
      [](V v) { return (p(v) * Vol(v)) / Theta(v); }, "(p · V) / Θ"},
     // G13: T
-    {45, qTemperature, 2, {qInternalEnergy, qAmount}, false,
+    {45, qTemperature, {qInternalEnergy, qAmount}, {}, false,
      [](V v) { return U(v) / ((oneAndAHalf * nu(v)) * R); }, "U / ((1.5 · ν) · R)"},
-    {46, qTemperature, 1, {qMeanKineticEnergy}, false,
+    {46, qTemperature, {qMeanKineticEnergy}, {}, false,
      [](V v) { return (twoThirds * E(v)) / k; }, "(⅔ · E) / k"},
-    {47, qTemperature, 2, {qPressure, qConcentration}, false,
+    {47, qTemperature, {qPressure, qConcentration}, {}, false,
      [](V v) { return p(v) / (k * n(v)); }, "p / (k · n)"},
     // V is read even when unknown: the result is then zero and T stays unknown.
-    {48, qTemperature, 3, {qPressure, qMass, qMolarMass}, false,
+    {48, qTemperature, {qPressure, qMass, qMolarMass}, {qVolume}, false,
      [](V v) { return (p(v) * Vol(v)) / ((m(v) / M(v)) * R); }, "(p · V) / ((m / M) · R)"},
     // G14: ρ
-    {49, qDensity, 2, {qMass, qVolume}, false,
+    {49, qDensity, {qMass, qVolume}, {}, false,
      [](V v) { return m(v) / Vol(v); }, "m / V"},
-    {50, qDensity, 2, {qParticleMass, qConcentration}, false,
+    {50, qDensity, {qParticleMass, qConcentration}, {}, false,
      [](V v) { return m0(v) * n(v); }, "m0 · n"},
     // G15: E
-    {51, qMeanKineticEnergy, 2, {qInternalEnergy, qMoleculeCount}, false,
+    {51, qMeanKineticEnergy, {qInternalEnergy, qMoleculeCount}, {}, false,
      [](V v) { return U(v) / N(v); }, "U / N"},
-    {52, qMeanKineticEnergy, 2, {qParticleMass, qMeanSquareSpeed}, false,
+    {52, qMeanKineticEnergy, {qParticleMass, qMeanSquareSpeed}, {}, false,
      [](V v) { return (m0(v) * v2(v)) / two; }, "(m0 · v²) / 2"},
-    {53, qMeanKineticEnergy, 2, {qPressure, qConcentration}, false,
+    {53, qMeanKineticEnergy, {qPressure, qConcentration}, {}, false,
      [](V v) { return p(v) / (twoThirds * n(v)); }, "p / (⅔ · n)"},
-    {54, qMeanKineticEnergy, 1, {qEnergyTemperature}, false,
+    {54, qMeanKineticEnergy, {qEnergyTemperature}, {}, false,
      [](V v) { return Theta(v) / twoThirds; }, "Θ / ⅔"},
-    {55, qMeanKineticEnergy, 1, {qTemperature}, false,
+    {55, qMeanKineticEnergy, {qTemperature}, {}, false,
      [](V v) { return (oneAndAHalf * k) * T(v); }, "(1.5 · k) · T"},
     // G16: m
-    {56, qMass, 3, {qMolarMass, qGasWork, qDeltaT}, false,
+    {56, qMass, {qMolarMass, qGasWork, qDeltaT}, {}, false,
      [](V v) { return (A(v) / (R * dT(v))) * M(v); }, "(A / (R · ΔT)) · M"},
-    {57, qMass, 2, {qAmount, qMolarMass}, false,
+    {57, qMass, {qAmount, qMolarMass}, {}, false,
      [](V v) { return nu(v) * M(v); }, "ν · M"},
-    {58, qMass, 2, {qMoleculeCount, qMolarMass}, false,
+    {58, qMass, {qMoleculeCount, qMolarMass}, {}, false,
      [](V v) { return N(v) / (NA / M(v)); }, "N / (NA / M)"},
-    {59, qMass, 4, {qPressure, qVolume, qTemperature, qMolarMass}, false,
+    {59, qMass, {qPressure, qVolume, qTemperature, qMolarMass}, {}, false,
      [](V v) { return ((p(v) * Vol(v)) / (R * T(v))) * M(v); }, "((p · V) / (R · T)) · M"},
-    {60, qMass, 2, {qDensity, qVolume}, false,
+    {60, qMass, {qDensity, qVolume}, {}, false,
      [](V v) { return rho(v) * Vol(v); }, "ρ · V"},
 }};
 // clang-format on
 
+// Every formula performs exactly the operations written, and so does this
+// one: the command of the heat runs it after its sweeps.
+constexpr TRule HeatBalance{0, qHeat, {qDeltaU, qGasWork}, {}, false, [](V v) { return dU(v) + A(v); }, "ΔU + A"};
+
 namespace {
-constexpr std::span<const TRule> RulesFromTo(int first, int last)
+
+// A group is the run of rules with its target, in the standard order.
+constexpr std::array<TRuleGroup, GroupCount> GroupsOf(const std::array<TRule, RuleCount>& rules)
 {
-    return std::span<const TRule>(Rules).subspan(static_cast<std::size_t>(first - 1),
-                                                 static_cast<std::size_t>(last - first + 1));
+    std::array<TRuleGroup, GroupCount> groups{};
+    std::size_t first = 0;
+    for (std::size_t g = 0; g < GroupCount; ++g) {
+        std::size_t last = first;
+        while (last < rules.size() && rules[last].target == GroupTargets[g]) {
+            ++last;
+        }
+        groups[g] = {static_cast<int>(g + 1), GroupTargets[g],
+                     std::span<const TRule>(rules).subspan(first, last - first)};
+        first = last;
+    }
+    return groups;
 }
+
+constexpr bool WellFormed(const std::array<TRule, RuleCount>& rules, const std::array<TRuleGroup, GroupCount>& groups)
+{
+    std::size_t grouped = 0;
+    for (const TRuleGroup& group : groups) {
+        grouped += group.rules.size();
+        if (group.rules.empty()) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        if (rules[i].id != static_cast<int>(i + 1)) {
+            return false;
+        }
+        for (const TQuantity source : rules[i].sources) {
+            if (source == rules[i].target) {
+                return false;
+            }
+        }
+    }
+    return grouped == rules.size();
+}
+
 }  // namespace
 
-// clang-format off
-const std::array<TRuleGroup, GroupCount> RuleBase{{
-    {1, qDeltaT, RulesFromTo(1, 1)},
-    {2, qGasWork, RulesFromTo(2, 4)},
-    {3, qInternalEnergy, RulesFromTo(5, 7)},
-    {4, qPressure, RulesFromTo(8, 14)},
-    {5, qVolume, RulesFromTo(15, 18)},
-    {6, qConcentration, RulesFromTo(19, 22)},
-    {7, qAmount, RulesFromTo(23, 25)},
-    {8, qMolarMass, RulesFromTo(26, 31)},
-    {9, qParticleMass, RulesFromTo(32, 35)},
-    {10, qMeanSquareSpeed, RulesFromTo(36, 38)},
-    {11, qEnergyTemperature, RulesFromTo(39, 41)},
-    {12, qMoleculeCount, RulesFromTo(42, 44)},
-    {13, qTemperature, RulesFromTo(45, 48)},
-    {14, qDensity, RulesFromTo(49, 50)},
-    {15, qMeanKineticEnergy, RulesFromTo(51, 55)},
-    {16, qMass, RulesFromTo(56, 60)},
-}};
-// clang-format on
+constexpr std::array<TRuleGroup, GroupCount> RuleBase = GroupsOf(Rules);
+static_assert(WellFormed(Rules, RuleBase), "rules numbered R1.. in order, each group one run of its target");
 
 const TRule& RuleById(int id)
 {
@@ -235,58 +256,14 @@ const TRuleGroup& GroupById(int id)
     return RuleBase[static_cast<std::size_t>(id - 1)];
 }
 
-namespace {
-
-template <typename TObserve>
-bool Apply(const TRule& rule, TQuantityValues& values, bool constantPressure, TObserve&& observe)
-{
-    if (!IsUnknown(values[rule.target])) {
-        return false;
-    }
-    if (rule.needsConstantPressure && !constantPressure) {
-        return false;
-    }
-    for (const TQuantity source : rule.Sources()) {
-        if (IsUnknown(values[source])) {
-            return false;
-        }
-    }
-    const double result = RoundToDouble(rule.formula(values));
-    observe(rule, values, result);
-    values[rule.target] = result;
-    return true;
-}
-
-void Unobserved(const TRule&, const TQuantityValues&, double) noexcept {}
-
-}  // namespace
-
 bool ApplyRule(const TRule& rule, TQuantityValues& values, bool constantPressure)
 {
-    return Apply(rule, values, constantPressure, Unobserved);
-}
-
-bool ApplyRule(const TRule& rule, TQuantityValues& values, bool constantPressure, TRuleObserver* observer)
-{
-    if (observer == nullptr) {
-        return ApplyRule(rule, values, constantPressure);
-    }
-    return Apply(rule, values, constantPressure,
-                 [observer](const TRule& fired, const TQuantityValues& before, double result) {
-                     observer->RuleFired(fired, before, result);
-                 });
+    TNoObserver none;
+    return ApplyRule(rule, values, constantPressure, none);
 }
 
 void ApplyGroup(const TRuleGroup& group, TQuantityValues& values, bool constantPressure)
 {
-    for (const TRule& rule : group.rules) {
-        ApplyRule(rule, values, constantPressure);
-    }
-}
-
-void ApplyGroup(const TRuleGroup& group, TQuantityValues& values, bool constantPressure, TRuleObserver* observer)
-{
-    for (const TRule& rule : group.rules) {
-        ApplyRule(rule, values, constantPressure, observer);
-    }
+    TNoObserver none;
+    ApplyGroup(group, values, constantPressure, none);
 }

@@ -8,16 +8,33 @@
 #include <cstdint>
 #include <span>
 
+// A handful of quantities, in the order written.
+struct TQuantityList {
+    std::uint8_t count = 0;
+    std::array<TQuantity, 4> items{};
+
+    constexpr TQuantityList() = default;
+    constexpr TQuantityList(std::initializer_list<TQuantity> quantities)
+    {
+        for (const TQuantity q : quantities) {
+            items[count++] = q;
+        }
+    }
+    constexpr const TQuantity* begin() const noexcept { return items.data(); }
+    constexpr const TQuantity* end() const noexcept { return items.data() + count; }
+    constexpr std::size_t size() const noexcept { return count; }
+};
+
 struct TRule {
-    int id;  // R1 ... R60
+    int id;  // R1 ... R60; 0 for a command's own last step
     TQuantity target;
-    std::uint8_t sourceCount;
-    std::array<TQuantity, 4> sources;  // must all be known for the rule to fire
+    TQuantityList sources;    // must all be known for the rule to fire
+    TQuantityList alsoReads;  // read by the formula without being required known
     bool needsConstantPressure;
     TExtended (*formula)(const TQuantityValues& v);
     const char* formulaText;  // the right-hand side in the symbols of the quantity table
 
-    std::span<const TQuantity> Sources() const noexcept { return {sources.data(), sourceCount}; }
+    std::span<const TQuantity> Sources() const noexcept { return {sources.begin(), sources.size()}; }
 };
 
 struct TRuleGroup {
@@ -29,29 +46,85 @@ struct TRuleGroup {
 inline constexpr std::size_t RuleCount = 60;
 inline constexpr std::size_t GroupCount = 16;
 
+// The target of each group, G1 first: the standard order of the groups.
+inline constexpr std::array<TQuantity, GroupCount> GroupTargets{
+    qDeltaT,
+    qGasWork,
+    qInternalEnergy,
+    qPressure,
+    qVolume,
+    qConcentration,
+    qAmount,
+    qMolarMass,
+    qParticleMass,
+    qMeanSquareSpeed,
+    qEnergyTemperature,
+    qMoleculeCount,
+    qTemperature,
+    qDensity,
+    qMeanKineticEnergy,
+    qMass,
+};
+
+// The id of the group that computes q, 0 when none does (Mr, ΔV, ΔU, Q).
+constexpr int GroupIdOf(TQuantity q) noexcept
+{
+    for (std::size_t i = 0; i < GroupCount; ++i) {
+        if (GroupTargets[i] == q) {
+            return static_cast<int>(i + 1);
+        }
+    }
+    return 0;
+}
+
 // All rules in the standard order; Rules[i].id == i + 1.
 extern const std::array<TRule, RuleCount> Rules;
 // The groups in the standard order; RuleBase[i].id == i + 1.
 extern const std::array<TRuleGroup, GroupCount> RuleBase;
 
+// Q = ΔU + A, the first law. No group computes Q: the heat command runs this
+// rule once after its sweeps.
+extern const TRule HeatBalance;
+
 const TRule& RuleById(int id);        // throws std::out_of_range
 const TRuleGroup& GroupById(int id);  // throws std::out_of_range
 
-// Receives every rule that fires, with the values it saw; recording is only
-// done when someone asks for it.
-class TRuleObserver {
-public:
-    virtual void RuleFired(const TRule& rule, const TQuantityValues& before, double result) = 0;
-
-protected:
-    ~TRuleObserver() = default;
+// Watches nothing: what a click runs with, at no cost.
+struct TNoObserver {
+    void SweepBegins(int) noexcept {}
+    void RuleFired(const TRule&, const TQuantityValues&, double) noexcept {}
 };
 
 // Fires the rule when its target is unknown, its pressure condition holds and
-// every source is known. Returns whether it fired. May throw ArithmeticFault.
+// every source is known, telling the observer what it saw and stored. Returns
+// whether it fired. May throw ArithmeticFault, and then stores nothing.
+template <typename TObserver>
+bool ApplyRule(const TRule& rule, TQuantityValues& values, bool constantPressure, TObserver& observer)
+{
+    if (!IsUnknown(values[rule.target])) {
+        return false;
+    }
+    if (rule.needsConstantPressure && !constantPressure) {
+        return false;
+    }
+    for (const TQuantity source : rule.sources) {
+        if (IsUnknown(values[source])) {
+            return false;
+        }
+    }
+    const double result = RoundToDouble(rule.formula(values));
+    observer.RuleFired(rule, values, result);
+    values[rule.target] = result;
+    return true;
+}
+
+template <typename TObserver>
+void ApplyGroup(const TRuleGroup& group, TQuantityValues& values, bool constantPressure, TObserver& observer)
+{
+    for (const TRule& rule : group.rules) {
+        ApplyRule(rule, values, constantPressure, observer);
+    }
+}
+
 bool ApplyRule(const TRule& rule, TQuantityValues& values, bool constantPressure);
 void ApplyGroup(const TRuleGroup& group, TQuantityValues& values, bool constantPressure);
-// The same, telling the observer (when not null) of every rule that fires.
-// Separate overloads keep the path that nobody watches free of the check.
-bool ApplyRule(const TRule& rule, TQuantityValues& values, bool constantPressure, TRuleObserver* observer);
-void ApplyGroup(const TRuleGroup& group, TQuantityValues& values, bool constantPressure, TRuleObserver* observer);

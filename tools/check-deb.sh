@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian package on a freshly bootstrapped Debian 12 (minbase)
-# with apt-get, lists what it pulled in, validates the installed desktop entry
-# and metainfo, and starts the program from its menu entry's command on a
-# virtual display, keeping a screenshot to look at.
+# Checks the Debian package with lintian, installs it on a freshly
+# bootstrapped Debian 12 (minbase) with apt-get, lists what it pulled in,
+# validates the installed desktop entry, metainfo, icons and manual pages,
+# and starts the program from its menu entry's command on a virtual display,
+# keeping a screenshot to look at.
 #
 # Not part of CI: it downloads a base system and takes minutes. Run as root
 # on a Debian host from a clone of the repository:
@@ -11,7 +12,8 @@
 #
 # Without --deb the package is built first (default preset, then cpack in
 # build/). Everything is written under --work (default /tmp/fizika-check-deb):
-# the chroot in root/, and apt.log, pulled-in.txt, screenshot.png, report.txt.
+# the chroot in root/, and lintian.txt, apt.log, pulled-in.txt, screenshot.png,
+# report.txt. Exits 0 when every check passed, 1 at the first that failed.
 # The Debian mirror is the host's own unless --mirror names another.
 set -euo pipefail
 
@@ -41,7 +43,7 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 export DEBIAN_FRONTEND=noninteractive
 say "host tools"
 apt-get install -y -qq --no-install-recommends debootstrap xvfb x11-utils imagemagick \
-  desktop-file-utils appstream >/dev/null
+  desktop-file-utils appstream lintian >/dev/null
 
 if [[ -z "$deb" ]]; then
   say "building the package"
@@ -51,6 +53,19 @@ if [[ -z "$deb" ]]; then
 fi
 [[ -f "$deb" ]] || fail "no package at $deb"
 echo "package: $deb"
+mkdir -p "$work"
+
+say "lintian"
+# Errors and warnings fail; lintian's note about running as root is no finding.
+lintian_status=0
+lintian "$deb" >"$work/lintian.out" 2>&1 || lintian_status=$?
+grep -v '^running with root privileges' "$work/lintian.out" >"$work/lintian.txt" || true
+if [[ -s "$work/lintian.txt" ]]; then
+  cat "$work/lintian.txt"
+  fail "lintian reports the above"
+fi
+[[ $lintian_status -eq 0 ]] || fail "lintian ended with status $lintian_status"
+echo "lintian: nothing to report"
 
 # The host's Debian mirror: the first bookworm entry of its apt sources.
 host_mirror() {
@@ -88,7 +103,7 @@ if [[ -d "$root" ]]; then
   rm -rf --one-file-system "$root"
 fi
 mkdir -p "$work"
-rm -f "$work"/{apt.log,pulled-in.txt,screenshot.png,report.txt,run.log}
+rm -f "$work"/{apt.log,pulled-in.txt,screenshot.png,report.txt,run.log,wm-class.txt}
 
 say "debootstrap --variant=minbase bookworm ($mirror)"
 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 \
@@ -141,16 +156,23 @@ build_packages=$(grep -E -- '-dev$|^cmake$|^g\+\+|^gcc' "$work/pulled-in.txt" ||
 say "installed files"
 app=$root/usr/share/applications/org.fizika.calculator.desktop
 metainfo=$root/usr/share/metainfo/org.fizika.calculator.metainfo.xml
-icon=$root/usr/share/icons/hicolor/32x32/apps/org.fizika.calculator.png
-for f in "$root/usr/bin/fizika" "$app" "$metainfo" "$icon"; do
+icons=$root/usr/share/icons/hicolor
+doc=$root/usr/share/doc/fizika
+for f in "$root/usr/bin/fizika" "$app" "$metainfo" "$icons/scalable/apps/org.fizika.calculator.svg" \
+         "$root/usr/share/man/man1/fizika.1.gz" "$root/usr/share/man/ru/man1/fizika.1.gz" \
+         "$doc/copyright" "$doc/changelog.gz" "$doc/guide.ru.md"; do
   [[ -e "$f" ]] || fail "missing ${f#"$root"}"
 done
-# Hints are printed but pass; errors and warnings fail.
-desktop-file-validate "$app" || fail "desktop-file-validate"
-if desktop-file-validate "$app" | grep -qE ': (error|warning):'; then fail "desktop-file-validate warns"; fi
-echo "desktop-file-validate: no errors, no warnings"
-appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
-[[ $(identify -format '%wx%h' "$icon") == 32x32 ]] || fail "the icon is not 32x32"
+for size in 16 22 24 32 48 64 128 256; do
+  icon=$icons/${size}x${size}/apps/org.fizika.calculator.png
+  [[ -e "$icon" ]] || fail "missing ${icon#"$root"}"
+  [[ $(identify -format '%wx%h' "$icon") == "${size}x${size}" ]] || fail "${icon#"$root"} is not ${size}x${size}"
+done
+# Anything it prints, a hint included, fails.
+validation=$(desktop-file-validate "$app" 2>&1) || { echo "$validation"; fail "desktop-file-validate"; }
+[[ -z "$validation" ]] || { echo "$validation"; fail "desktop-file-validate has something to say"; }
+echo "desktop-file-validate: nothing to report"
+appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli validate"
 grep -q '^Name=физика$' "$app" || fail "the menu entry is not named физика"
 
 say "starting the menu entry's command on a virtual display"
@@ -174,6 +196,14 @@ in_root DISPLAY="$display" XDG_RUNTIME_DIR=/run/user/0 timeout 8 sh -c "exec $ex
 run_pid=$!
 sleep 5
 xwininfo -display "$display" -root -tree | grep -q '"физика"' || fail "no window captioned физика"
+# A dock groups the window under its launcher when its class is the entry's
+# StartupWMClass.
+window=$(xwininfo -display "$display" -root -tree | awk '/"физика": \(/ {print $1; exit}')
+xprop -display "$display" -id "$window" WM_CLASS | tee "$work/wm-class.txt"
+wm_class=$(sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p' "$work/wm-class.txt")
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$app")
+[[ -n "$wm_class" && "$wm_class" == "$startup_class" ]] \
+  || fail "the window's class \"$wm_class\" is not the entry's StartupWMClass \"$startup_class\""
 import -display "$display" -window root "$work/screenshot.png"
 set +e
 wait "$run_pid"
@@ -187,9 +217,14 @@ colours=$(identify -format '%k' "$work/screenshot.png")
 
 {
   echo "package: $(basename "$deb")"
+  echo "lintian: nothing to report"
   echo "Depends: $depends"
   echo "pulled in besides fizika: $pulled packages ($((lean - 1)) without recommended ones)"
   echo "program: ran until stopped after 8 s; screenshot $work/screenshot.png ($colours colours)"
-  [[ -s "$work/run.log" ]] && { echo "its output:"; sed 's/^/  /' "$work/run.log"; }
+  echo "window: $(cat "$work/wm-class.txt")"
+  if [[ -s "$work/run.log" ]]; then
+    echo "its output:"
+    sed 's/^/  /' "$work/run.log"
+  fi
 } | tee "$work/report.txt"
 echo "look at $work/screenshot.png"

@@ -35,41 +35,17 @@ TEST(ApplicationTitle, FileNameCutAtFirstDotRestLowerCase)
     }
 }
 
-struct FullStopCase {
-    const char* message;
-    const char* shown;
-};
-
-// Each message goes through the real box; what it shows is read back.
-TEST(ErrorBox, FullStopRuleInTheBoxText)
+// The box shows its text as given (the full-stop rule is the caller's), and
+// as plain text: a message quotes what the user typed.
+TEST(ErrorBox, ShowsItsTextAsPlainText)
 {
-    const FullStopCase cases[] = {
-        {"Floating point division by zero", "Floating point division by zero."},
-        {"Invalid floating point operation.", "Invalid floating point operation."},
-        {"'' is not a valid floating point value", "'' is not a valid floating point value."},
-        {"'abc'", "'abc'"},              // apostrophe 0x27
-        {"(see above)", "(see above)"},  // parenthesis 0x29
-        {"Really?", "Really?."},         // question mark 0x3F
-        {"Value:", "Value:."},           // colon 0x3A
-        {"a/b", "a/b."},                 // slash 0x2F, the first code that qualifies
-        {"minus -", "minus -"},          // hyphen 0x2D, the last that does not
-        {"list,", "list,"},
-        {"trailing space ", "trailing space "},
-        {"Stop!", "Stop!"},
-        {"[x]", "[x]."},
-        {"7", "7."},
-        {"деление на ноль", "деление на ноль."},
-        {"x \U0001D465", "x \U0001D465."},  // beyond the BMP: a surrogate pair
-        {"", ""},
-        {"<b>typed</b>", "<b>typed</b>."},
-    };
-    for (const FullStopCase& c : cases) {
+    for (const char* text : {"<b>typed</b>.", "деление на ноль.", ""}) {
         TBoxWatcher watcher;
-        ShowErrorBox(QString::fromUtf8(c.message));
-        ASSERT_EQ(watcher.Boxes().size(), 1u) << c.message;
+        ShowErrorBox(QString::fromUtf8(text));
+        ASSERT_EQ(watcher.Boxes().size(), 1u) << text;
         const TSeenBox& box = watcher.Boxes().front();
-        EXPECT_EQ(box.text, QString::fromUtf8(c.shown)) << c.message;
-        EXPECT_EQ(box.textFormat, Qt::PlainText) << c.message;
+        EXPECT_EQ(box.text, QString::fromUtf8(text)) << text;
+        EXPECT_EQ(box.textFormat, Qt::PlainText) << text;
     }
 }
 

@@ -122,3 +122,21 @@ TEST(Explanation, HeatBalanceClosesTheChain)
                                         "Q = ΔU + A = 100 + 600 = 700   (после проходов)",
                                         "Дано: p = 200, ΔV = 3, ΔU = 100"}));
 }
+
+// R48 reads V without requiring it: when it fires, V is one of the values the
+// answer was found from.
+TEST(Explanation, ValuesAFormulaReadsBeyondItsConditionsAreGiven)
+{
+    const TExplanation explanation =
+        Explain(Inputs(7, {{qPressure, 100000}, {qMass, 0.029}, {qMolarMass, 0.029}, {qVolume, 0.0249}}));
+    ASSERT_EQ(explanation.kind, TExplanation::TKind::Derived);
+    EXPECT_EQ(RuleIds(explanation), (std::vector<int>{48}));
+    EXPECT_EQ(ExplanationLines(explanation, Comma).back(), "Дано: m = 0,029, M = 0,029, V = 0,0249, p = 100000");
+}
+
+TEST(Explanation, UnknownHeatNamesTheMissingWork)
+{
+    const TExplanation heat = Explain(Inputs(18, {{qDeltaU, 100}, {qPressure, 200}}));
+    EXPECT_EQ(ExplanationLines(heat, Comma),
+              (std::vector<std::string>{"«колличество теплоты» не найдено.", "Не хватает: работа газа (A)."}));
+}

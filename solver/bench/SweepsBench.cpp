@@ -22,7 +22,7 @@ void RunSweepsStandardPlan(benchmark::State& state)
     const TQuantityValues problem = AirProblem();
     for (auto _ : state) {
         TQuantityValues values = problem;
-        RunSweeps(values, SolvePlans[1], true);
+        RunSweeps(values, StandardPlan, true);
         benchmark::DoNotOptimize(values);
     }
 }
@@ -34,7 +34,8 @@ void RunSweepsRecorded(benchmark::State& state)
     for (auto _ : state) {
         TQuantityValues values = problem;
         TSweepRecord record;
-        RunSweeps(values, SolvePlans[1], true, record);
+        TSweepRecorder recorder(record);
+        RunSweeps(values, StandardPlan, true, recorder);
         benchmark::DoNotOptimize(record);
     }
 }

@@ -55,7 +55,7 @@ const TRuleCase* TypicalCaseOf(int id)
     return found == RuleCases.end() ? nullptr : &*found;
 }
 
-class TFiringLog final : public TRuleObserver {
+class TFiringLog {
 public:
     struct TFiring {
         int rule;
@@ -63,7 +63,8 @@ public:
         double result;
     };
 
-    void RuleFired(const TRule& rule, const TQuantityValues& before, double result) override
+    void SweepBegins(int) noexcept {}
+    void RuleFired(const TRule& rule, const TQuantityValues& before, double result)
     {
         firings.push_back({rule.id, before, result});
     }
@@ -300,9 +301,9 @@ TEST(RuleFiring, AllQuantitiesKnownNothingChanges)
     TFiringLog log;
     for (bool constantPressure : {true, false}) {
         for (const TRule& rule : Rules)
-            EXPECT_FALSE(ApplyRule(rule, values, constantPressure, &log));
+            EXPECT_FALSE(ApplyRule(rule, values, constantPressure, log));
         for (const TRuleGroup& group : RuleBase)
-            ApplyGroup(group, values, constantPressure, &log);
+            ApplyGroup(group, values, constantPressure, log);
     }
     EXPECT_EQ(values, before);
     EXPECT_TRUE(log.firings.empty());
@@ -378,7 +379,7 @@ TEST(RuleGroups, FirstRuleThatFiresFixesTheTarget)
     values[qParticleMass] = 5e-26;
     const TQuantityValues before = values;
     TFiringLog log;
-    ApplyGroup(GroupById(8), values, true, &log);
+    ApplyGroup(GroupById(8), values, true, log);
 
     EXPECT_TRUE(SameBits(values[qMolarMass], 0.5));
     ASSERT_EQ(log.firings.size(), 1u) << "R30 must not fire once R29 has set M";
@@ -406,7 +407,7 @@ TEST(RuleGroups, KnownTargetIsKeptWhateverTheGroupCouldCompute)
         TQuantityValues values = ValuesOf(c.operands);
         const TQuantityValues before = values;
         TFiringLog log;
-        ApplyGroup(GroupById(c.group), values, true, &log);
+        ApplyGroup(GroupById(c.group), values, true, log);
         EXPECT_EQ(values, before);
         EXPECT_TRUE(log.firings.empty());
     }

@@ -3,35 +3,35 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-// One sweep's group sequence of every command, as the physics teacher wrote
-// them down, by button number.
-const std::map<int, std::string> ExpectedPlans{
-    {1, "G1 G2 G3 G4 G5 G6 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16"},
-    {2, "G1 G2 G4 G5 G6 G7 G9 G10 G11 G12 G13 G14 G15 G16 G8"},
-    {3, "G1 G2 G4 G5 G6 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16"},
-    {4, "G1 G2 G5 G6 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16 G4"},
-    {5, "G1 G2 G4 G6 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16 G5"},
-    {6, "G1 G2 G3 G4 G5 G6 G8 G9 G10 G11 G12 G13 G14 G15 G16 G7"},
-    {7, "G1 G2 G4 G5 G6 G7 G8 G9 G10 G11 G12 G14 G15 G16 G13"},
-    {8, "G1 G2 G4 G5 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16 G6"},
-    {9, "G1 G2 G4 G5 G6 G7 G8 G10 G11 G12 G13 G14 G15 G16 G9"},
-    {10, "G1 G2 G4 G5 G6 G7 G8 G9 G10 G11 G13 G14 G15 G16 G12"},
-    {11, "G1 G2 G4 G5 G6 G7 G8 G9 G10 G11 G12 G13 G15 G16 G14"},
-    {12, "G1 G2 G4 G5 G6 G7 G8 G9 G10 G11 G12 G13 G14 G16 G15"},
-    {13, "G1 G2 G4 G5 G6 G7 G8 G9 G11 G12 G13 G14 G15 G16 G10"},
-    {14, "G1 G2 G4 G5 G6 G7 G8 G9 G10 G12 G13 G14 G15 G16 G11"},
-    {16, "G1 G4 G5 G6 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16 G3 G2"},
-    {17, "G1 G4 G5 G6 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16 G2 G3"},
-    {18, "G1 G2 G3 G4 G5 G6 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16"},
-};
+// Plans of every shape the commands use: the standard order, without the
+// group of U, and either with one or two groups moved to the end.
+std::vector<TSolvePlan> PlansOfEveryShape()
+{
+    std::vector<TSolvePlan> plans{StandardPlan, PlanFromStandard({qInternalEnergy}, {})};
+    for (const TQuantity target : GroupTargets) {
+        plans.push_back(PlanFromStandard({}, {target}));
+        if (target != qInternalEnergy) {
+            plans.push_back(PlanFromStandard({qInternalEnergy}, {target}));
+        }
+    }
+    plans.push_back(PlanFromStandard({}, {qInternalEnergy, qGasWork}));
+    plans.push_back(PlanFromStandard({}, {qGasWork, qInternalEnergy}));
+    return plans;
+}
+
+const TSolvePlan PressureLast = PlanFromStandard({qInternalEnergy}, {qPressure});
+const TSolvePlan AmountLast = PlanFromStandard({}, {qAmount});
+const TSolvePlan WorkThenEnergyLast = PlanFromStandard({}, {qGasWork, qInternalEnergy});
 
 std::string Describe(const TSolvePlan& plan)
 {
@@ -80,40 +80,33 @@ TQuantityValues FourSweepProblem()
 
 }  // namespace
 
-TEST(SolvePlans, EveryCommandRunsItsGroupSequence)
+TEST(SolvePlans, MadeFromTheStandardOrder)
 {
-    for (std::size_t button = 0; button < SolvePlans.size(); ++button) {
-        const auto expected = ExpectedPlans.find(static_cast<int>(button));
-        SCOPED_TRACE("Button" + std::to_string(button));
-        if (expected == ExpectedPlans.end()) {
-            EXPECT_EQ(SolvePlans[button].length, 0);
-        } else {
-            EXPECT_EQ(Describe(SolvePlans[button]), expected->second);
-        }
-    }
-}
-
-TEST(SolvePlans, NamesEachGroupAtMostOnce)
-{
-    for (const auto& [button, text] : ExpectedPlans) {
+    EXPECT_EQ(Describe(StandardPlan), "G1 G2 G3 G4 G5 G6 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16");
+    EXPECT_EQ(Describe(PlanFromStandard({qInternalEnergy}, {qMolarMass})),
+              "G1 G2 G4 G5 G6 G7 G9 G10 G11 G12 G13 G14 G15 G16 G8");
+    EXPECT_EQ(Describe(PlanFromStandard({}, {qInternalEnergy, qGasWork})),
+              "G1 G4 G5 G6 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16 G3 G2");
+    EXPECT_EQ(Describe(PlanFromStandard({qInternalEnergy}, {})), "G1 G2 G4 G5 G6 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16");
+    for (const TSolvePlan& plan : PlansOfEveryShape()) {
         std::array<int, GroupCount + 1> seen{};
-        for (const std::uint8_t group : SolvePlans[static_cast<std::size_t>(button)].Groups()) {
+        for (const std::uint8_t group : plan.Groups()) {
             ASSERT_GE(group, 1);
             ASSERT_LE(group, GroupCount);
-            EXPECT_EQ(++seen[group], 1) << "Button" << button << " G" << int(group);
+            EXPECT_EQ(++seen[group], 1) << Describe(plan);
         }
     }
 }
 
 TEST(RunSweeps, AllUnknownStaysUnknownUnderEveryPlan)
 {
-    for (const auto& [button, text] : ExpectedPlans) {
+    for (const TSolvePlan& plan : PlansOfEveryShape()) {
         for (const bool constantPressure : {false, true}) {
             TQuantityValues values;
             TSweepRecord record;
-            RunSweeps(values, SolvePlans[static_cast<std::size_t>(button)], constantPressure, record);
-            EXPECT_EQ(values, TQuantityValues{}) << "Button" << button;
-            EXPECT_TRUE(record.firings.empty()) << "Button" << button;
+            RunSweeps(values, plan, constantPressure, record);
+            EXPECT_EQ(values, TQuantityValues{}) << Describe(plan);
+            EXPECT_TRUE(record.firings.empty()) << Describe(plan);
         }
     }
 }
@@ -124,7 +117,7 @@ TEST(RunSweeps, InternalEnergyFeedsPressureOnlyWhereThePlanHasItsGroup)
 
     TQuantityValues withU = given;
     TSweepRecord record;
-    RunSweeps(withU, SolvePlans[1], false, record);
+    RunSweeps(withU, StandardPlan, false, record);
     ASSERT_GE(record.firings.size(), 2u);
     EXPECT_EQ(record.firings[0].rule->id, 6);
     EXPECT_EQ(record.firings[1].rule->id, 8);
@@ -134,7 +127,7 @@ TEST(RunSweeps, InternalEnergyFeedsPressureOnlyWhereThePlanHasItsGroup)
     EXPECT_EQ(withU[qPressure], 4986.0);
 
     TQuantityValues withoutU = given;
-    RunSweeps(withoutU, SolvePlans[4], false);
+    RunSweeps(withoutU, PressureLast, false);
     EXPECT_TRUE(IsUnknown(withoutU[qPressure]));
     EXPECT_TRUE(IsUnknown(withoutU[qInternalEnergy]));
 }
@@ -143,7 +136,7 @@ TEST(RunSweeps, InternalEnergyCommandSetsUInTheFirstSweepAndKeepsIt)
 {
     TQuantityValues values = Values({{qAmount, 2}, {qTemperature, 300}});
     TSweepRecord record;
-    RunSweeps(values, SolvePlans[17], false, record);
+    RunSweeps(values, WorkThenEnergyLast, false, record);
     EXPECT_EQ(SweepOfEachResult(record).at(qInternalEnergy), 1);
     EXPECT_EQ(values[qInternalEnergy], 7479.0);
 }
@@ -152,7 +145,7 @@ TEST(RunSweeps, ChainThatNeedsAllFourSweeps)
 {
     TQuantityValues values = FourSweepProblem();
     TSweepRecord record;
-    RunSweeps(values, SolvePlans[1], true, record);
+    RunSweeps(values, StandardPlan, true, record);
     const auto sweepOf = SweepOfEachResult(record);
     EXPECT_EQ(sweepOf.at(qParticleMass), 1);
     EXPECT_EQ(sweepOf.at(qEnergyTemperature), 1);
@@ -177,7 +170,7 @@ TEST(RunSweeps, AmountCommandReachesNuAfterMassInTheFourthSweep)
 {
     TQuantityValues values = FourSweepProblem();
     TSweepRecord record;
-    RunSweeps(values, SolvePlans[6], true, record);
+    RunSweeps(values, AmountLast, true, record);
     const auto ids = FiredRuleIds(record);
     ASSERT_FALSE(ids.empty());
     EXPECT_EQ(ids.back(), 24);
@@ -186,38 +179,39 @@ TEST(RunSweeps, AmountCommandReachesNuAfterMassInTheFourthSweep)
 
     // With G7 in its standard place it runs before m is known.
     TQuantityValues standard = FourSweepProblem();
-    RunSweeps(standard, SolvePlans[1], true);
+    RunSweeps(standard, StandardPlan, true);
     EXPECT_TRUE(IsUnknown(standard[qAmount]));
 }
 
 TEST(RunSweeps, NoFifthSweep)
 {
     TQuantityValues values = FourSweepProblem();
-    RunSweeps(values, SolvePlans[17], true);
+    RunSweeps(values, WorkThenEnergyLast, true);
     EXPECT_TRUE(IsUnknown(values[qInternalEnergy]));
 }
 
 TEST(RunSweeps, WithoutConstantPressureTheChainNeverReachesMass)
 {
     TQuantityValues values = FourSweepProblem();
-    RunSweeps(values, SolvePlans[1], false);
+    RunSweeps(values, StandardPlan, false);
     EXPECT_TRUE(IsUnknown(values[qGasWork]));
     EXPECT_TRUE(IsUnknown(values[qMass]));
 }
 
 TEST(RunSweeps, OverflowEndsTheRunAtTheFirstRule)
 {
-    for (const auto& [button, text] : ExpectedPlans) {
+    for (const TSolvePlan& plan : PlansOfEveryShape()) {
+        const std::string button = Describe(plan);
         TQuantityValues values = Values({{qParticleMass, 1e300}});
         TSweepRecord record;
         try {
-            RunSweeps(values, SolvePlans[static_cast<std::size_t>(button)], false, record);
-            ADD_FAILURE() << "Button" << button << ": no fault";
+            RunSweeps(values, plan, false, record);
+            ADD_FAILURE() << button << ": no fault";
         } catch (const ArithmeticFault& fault) {
             EXPECT_STREQ(fault.what(), "Floating point overflow");
         }
-        EXPECT_TRUE(record.firings.empty()) << "Button" << button;
-        EXPECT_EQ(values, Values({{qParticleMass, 1e300}})) << "Button" << button;
+        EXPECT_TRUE(record.firings.empty()) << button;
+        EXPECT_EQ(values, Values({{qParticleMass, 1e300}})) << button;
         ResetArithmeticMode();
     }
 }
@@ -238,12 +232,12 @@ TEST(RunSweeps, NeverChangesAKnownValue)
                 given.values[q] = negative(random) ? -value : value;
             }
         }
-        for (const auto& [button, text] : ExpectedPlans) {
+        for (const TSolvePlan& plan : PlansOfEveryShape()) {
             TQuantityValues values = given;
-            RunSweeps(values, SolvePlans[static_cast<std::size_t>(button)], (round & 1) != 0);
+            RunSweeps(values, plan, (round & 1) != 0);
             for (std::size_t q = 0; q < QuantityCount; ++q) {
                 if (!IsUnknown(given.values[q])) {
-                    ASSERT_EQ(values.values[q], given.values[q]) << "round " << round << " Button" << button;
+                    ASSERT_EQ(values.values[q], given.values[q]) << "round " << round << " " << Describe(plan);
                 }
             }
         }

@@ -6,6 +6,7 @@
 #include "../WindowState.h"
 #include "Arithmetic.h"
 #include "ErrorBox.h"
+#include "ErrorText.h"
 #include "FirstStep.h"
 #include "NumberText.h"
 #include "SolveCommands.h"
@@ -584,13 +585,10 @@ TEST_F(MonkeyTest, EveryActionChangesOnlyWhatItMay)
                     if (copy.result) {
                         expected.result = *copy.result;
                     }
-                } catch (const ConversionError& error) {
+                } catch (...) {
                     // The whole quote, NULs included.
-                    const std::string& message = error.Message();
-                    expectedBox =
-                        WithFullStop(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
-                } catch (const std::exception& error) {
-                    expectedBox = WithFullStop(QString::fromUtf8(error.what()));
+                    const std::string text = ErrorBoxText(std::current_exception());
+                    expectedBox = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
                 }
                 ASSERT_EQ(copy.wroteEdit, 0) << "a solve command wrote Edit" << copy.wroteEdit;
                 if (expectedBox) {

@@ -1,0 +1,48 @@
+#include "SolveCases.h"
+
+#include "SolveCommands.h"
+
+std::vector<int> TSolveCase::Buttons() const
+{
+    if (button != 0) {
+        return {button};
+    }
+    std::vector<int> all;
+    for (const TSolveCommand& command : SolveCommands) {
+        all.push_back(command.button);
+    }
+    return all;
+}
+
+std::string TSolveCase::Typed(std::string_view text, char32_t mark) const
+{
+    std::string typed(text);
+    if (onlyMark != 0 || mark == U',') {
+        return typed;
+    }
+    // The marks the cases run with are ASCII.
+    for (char& c : typed) {
+        if (c == ',') {
+            c = static_cast<char>(mark);
+        }
+    }
+    return typed;
+}
+
+std::string TSolveCase::FieldText(int edit, char32_t mark) const
+{
+    for (const auto& [number, text] : fields) {
+        if (number == edit) {
+            return Typed(text, mark);
+        }
+    }
+    return Typed(others, mark);
+}
+
+const std::vector<TSolveCase>& SolveCases()
+{
+    static const std::vector<TSolveCase> cases{
+#include "SolveCases.inc"
+    };
+    return cases;
+}
