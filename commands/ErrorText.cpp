@@ -2,7 +2,7 @@
 
 #include "NumberText.h"
 
-std::string ErrorMessageOf(std::exception_ptr error)
+std::string ErrorMessageOf(const std::exception_ptr& error)
 {
     if (!error) {
         return {};

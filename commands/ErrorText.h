@@ -8,7 +8,7 @@
 // The message of the error that ended a click: a conversion error quotes the
 // field's text whole (NULs and all), any other error gives its own text, and
 // an error that carries none gives an empty message.
-std::string ErrorMessageOf(std::exception_ptr error);
+std::string ErrorMessageOf(const std::exception_ptr& error);
 
 // The message with a "." appended when its last character's code is above
 // that of ".": letters, digits, non-ASCII and "/:?]" and the like qualify;
@@ -16,4 +16,4 @@ std::string ErrorMessageOf(std::exception_ptr error);
 std::string WithFullStop(std::string message);
 
 // Both: the text of the box for that error.
-inline std::string ErrorBoxText(std::exception_ptr error) { return WithFullStop(ErrorMessageOf(error)); }
+inline std::string ErrorBoxText(const std::exception_ptr& error) { return WithFullStop(ErrorMessageOf(error)); }

@@ -32,7 +32,7 @@ constexpr TSolvePlan WithoutU(std::initializer_list<TQuantity> last)
 // teachers have always seen them: "колличество", "енергия", "килограм",
 // "ДЖ" beside "дж". They are not typing errors to correct.
 // clang-format off
-const std::array<TSolveCommand, 17> SolveCommands{{
+constexpr std::array<TSolveCommand, 17> SolveCommands{{
     {1,  StandardPlan,                                  qMass,              "масса равна ",                       "кг",               nullptr},
     {2,  WithoutU({qMolarMass}),                        qMolarMass,         "молярная масса равна ",              "килограм на моль", nullptr},
     {3,  WithoutU({}),                                  qMolarMass,         "молярная масса равна",               "",                 nullptr},

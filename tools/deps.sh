@@ -12,7 +12,7 @@ fi
 packages=(cmake make g++ qt6-base-dev libgl-dev fonts-dejavu-extra)
 if $tests; then
   packages+=(libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev
-             clang clang-format libclang-rt-14-dev xvfb xauth python3
+             clang clang-format clang-tidy libclang-rt-14-dev xvfb xauth python3
              desktop-file-utils appstream man-db dpkg-dev file
              lintian librsvg2-bin imagemagick
              googletest
