@@ -15,7 +15,8 @@
 #   bash tools/cross-qt-arm64.sh [--work DIR]
 #
 # The work folder (default build-qt-arm64 in the repository) keeps the .debs,
-# the sysroot, the build and the package, and start.log, the program's output.
+# the sysroot, the build and the package, start.log (what the program said),
+# and, where Xvfb and ImageMagick are installed, screenshot.png of its window.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -80,20 +81,45 @@ say "package"
 (cd "$build" && cpack -G DEB)
 deb=$(ls "$build"/fizika_*_arm64.deb 2>/dev/null | head -n 1)
 [[ -n "$deb" ]] || fail "no arm64 package in $build"
-dpkg-deb -I "$deb" | sed -n '/Package:/,$p'
-file "$build/app/fizika"
+dpkg-deb -f "$deb" Package Version Architecture Depends
 
-say "start under qemu, offscreen"
+say "start the packaged program under qemu, offscreen"
+unpacked=$work/unpacked
+rm -rf "$unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+program=$unpacked/usr/bin/fizika
+file "$program"
 # qemu finds the libraries through -L; Qt's plugin folder is given outright,
-# since Qt looks for it before qemu's path mapping applies.
-export QT_QPA_PLATFORM=offscreen
+# as Qt does not find it through qemu's path mapping.
 export QT_PLUGIN_PATH=$sysroot/usr/lib/aarch64-linux-gnu/qt6/plugins
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 status=0
-timeout 20 qemu-aarch64-static -L "$sysroot" "$build/app/fizika" > "$work/start.log" 2>&1 || status=$?
+QT_QPA_PLATFORM=offscreen timeout 20 qemu-aarch64-static -L "$sysroot" "$program" > "$work/start.log" 2>&1 ||
+  status=$?
 cat "$work/start.log"
 # timeout's 124: still running after 20 s, as a window program should be.
 [[ $status -eq 124 ]] || fail "the program ended on its own with status $status"
-[[ ! -s "$work/start.log" ]] || fail "the program printed something (above)"
-echo "ran for 20 s without a word; package: $deb"
+# The offscreen platform says this of any window of fixed size, on amd64 too.
+if grep -vxq 'This plugin does not support propagateSizeHints()' "$work/start.log"; then
+  fail "the program printed something unexpected (above)"
+fi
+echo "ran for 20 s and said nothing unexpected"
+
+if command -v Xvfb >/dev/null && command -v import >/dev/null; then
+  say "its window on a virtual display"
+  display=:$((90 + RANDOM % 100))
+  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  trap 'kill $xvfb 2>/dev/null || true' EXIT
+  sleep 2
+  DISPLAY=$display timeout 60 qemu-aarch64-static -L "$sysroot" "$program" > "$work/window.log" 2>&1 &
+  running=$!
+  sleep 20
+  DISPLAY=$display import -window root "$work/screenshot.png"
+  kill "$running"
+  wait "$running" || true
+  cat "$work/window.log"
+  echo "screenshot: $work/screenshot.png"
+fi
+echo "package: $deb"
