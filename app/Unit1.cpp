@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int TabStopCount = 60;
+constexpr std::size_t TabStopCount = Controls.size() - CountOf(TControlKind::Label);
 
 // The member a control is stored in; its type is the control's kind.
 using TControlMember =

@@ -112,8 +112,8 @@ private:
     void RefreshOpenSteps();
 
     // The fields and boxes by number, as the commands name them; [0] unused.
-    std::array<TEditField*, 21> edits_{};
-    std::array<QCheckBox*, 23> checkBoxes_{};
+    std::array<TEditField*, EditCount + 1> edits_{};
+    std::array<QCheckBox*, CheckBoxCount + 1> checkBoxes_{};
 
     QScrollArea* scrollArea_ = nullptr;
     QWidget* client_ = nullptr;

@@ -117,6 +117,17 @@ inline constexpr std::array<TControl, 64> Controls{{FIZIKA_WINDOW_CONTROLS(FIZIK
 #undef FIZIKA_CONTROL_ROW
 // clang-format on
 
+constexpr std::size_t CountOf(TControlKind kind)
+{
+    std::size_t count = 0;
+    for (const TControl& control : Controls) {
+        count += control.kind == kind ? 1 : 0;
+    }
+    return count;
+}
+inline constexpr std::size_t EditCount = CountOf(TControlKind::Edit);
+inline constexpr std::size_t CheckBoxCount = CountOf(TControlKind::CheckBox);
+
 inline constexpr std::string_view WindowCaption = "физика";
 inline constexpr int WindowLeft = 99;  // the window opens here, not centred
 inline constexpr int WindowTop = 89;
@@ -184,13 +195,13 @@ inline constexpr int FirstStepButton = 15;      // "первый шаг"
 
 static_assert(
     [] {
-        std::array<int, 21> edits{};
-        std::array<int, 23> markers{};
+        std::array<int, EditCount + 1> edits{};
+        std::array<int, CheckBoxCount + 1> markers{};
         for (std::size_t i = 0; i < MarkerPairs.size(); ++i) {
             const TMarkerPair& pair = MarkerPairs[i];
-            if (pair.quantity != i || pair.edit < 1 || pair.edit > 20 || pair.checkBox < 1 || pair.checkBox > 22 ||
-                pair.checkBox == PressureConstantBox || pair.checkBox == 17 ||
-                ++edits[static_cast<std::size_t>(pair.edit)] > 1 ||
+            if (pair.quantity != i || pair.edit < 1 || pair.edit > static_cast<int>(EditCount) || pair.checkBox < 1 ||
+                pair.checkBox > static_cast<int>(CheckBoxCount) || pair.checkBox == PressureConstantBox ||
+                pair.checkBox == 17 || ++edits[static_cast<std::size_t>(pair.edit)] > 1 ||
                 ++markers[static_cast<std::size_t>(pair.checkBox)] > 1 ||
                 FindControl(pair.captionKind, pair.captionNumber) == nullptr) {
                 return false;

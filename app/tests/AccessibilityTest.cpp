@@ -2,6 +2,7 @@
 // accessibility tree, controls found by role and name alone.
 #include "BoxWatcher.h"
 #include "Unit1.h"
+#include "Window.h"
 #include "WindowState.h"
 
 #include <QAccessible>
@@ -10,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
@@ -25,36 +29,6 @@ void CollectTree(QAccessibleInterface* node, std::vector<QAccessibleInterface*>&
         }
     }
 }
-
-// Each field and its marker by the caption of their row's button or label.
-struct NamedRow {
-    int edit;
-    int marker;
-    const char* name;
-};
-
-constexpr NamedRow Rows[] = {
-    {1, 1, "масса"},
-    {2, 8, "молярная масса"},
-    {3, 2, "относительная масса"},
-    {4, 9, "колличество вещества"},
-    {5, 3, "объем"},
-    {6, 10, "температура"},
-    {7, 4, "давление"},
-    {8, 11, "концентрация"},
-    {9, 5, "масса одной частицы"},
-    {10, 12, "число молекул"},
-    {11, 6, "плотность"},
-    {12, 13, "энергия кинетическая средняя"},
-    {13, 7, "скорость в квадрате средняя"},
-    {14, 14, "энергетическая температура"},
-    {15, 15, "работа газа"},
-    {16, 16, "внутренняя энергия"},
-    {17, 20, "дельта T"},
-    {18, 19, "дельта V"},
-    {19, 21, "дельта U"},
-    {20, 22, "колличество теплоты"},
-};
 
 class Accessibility : public TShownWindowTest {
 protected:
@@ -82,25 +56,49 @@ protected:
     QObject* Control(const QString& name) const { return form_->findChild<QObject*>(name); }
 };
 
+// Each field and its marker by the caption of their row's button or label,
+// as the window shows that caption; the marker so named stands beside the
+// field.
 TEST_F(Accessibility, EveryFieldAndMarkerIsFoundByItsQuantity)
 {
-    for (const NamedRow& row : Rows) {
-        const QString name = Utf8(row.name);
-        EXPECT_EQ(FindOne(QAccessible::EditableText, name), Control(QStringLiteral("Edit%1").arg(row.edit)))
-            << row.name;
-        EXPECT_EQ(FindOne(QAccessible::CheckBox, name + Utf8(": отметка")),
-                  Control(QStringLiteral("CheckBox%1").arg(row.marker)))
-            << row.name;
+    for (const TMarkerPair& pair : MarkerPairs) {
+        const QString name = Utf8(RowCaptionOf(pair.quantity));
+        SCOPED_TRACE(name.toStdString());
+        const TControl* const captionRow = FindControl(pair.captionKind, pair.captionNumber);
+        ASSERT_NE(captionRow, nullptr);
+        const QObject* const caption = Control(Utf8(captionRow->name));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->property("text").toString(), name) << "the row's caption as shown";
+
+        QObject* const field = FindOne(QAccessible::EditableText, name);
+        EXPECT_EQ(field, Control(QStringLiteral("Edit%1").arg(pair.edit)));
+        QObject* const marker = FindOne(QAccessible::CheckBox, name + Utf8(": отметка"));
+        EXPECT_EQ(marker, Control(QStringLiteral("CheckBox%1").arg(pair.checkBox)));
+        if (marker != nullptr) {
+            EXPECT_EQ(FieldBeside(*form_, pair.checkBox), pair.edit)
+                << "the marker named for the field stands beside it";
+        }
     }
 }
 
+// Buttons, labels and the two conditions are named by what they show.
 TEST_F(Accessibility, CaptionedControlsKeepTheirCaptionsAsNames)
 {
-    EXPECT_EQ(FindOne(QAccessible::CheckBox, QStringLiteral("m=coust")), form_->CheckBox17);
-    EXPECT_EQ(FindOne(QAccessible::CheckBox, QStringLiteral("p=coust")), form_->CheckBox18);
-    EXPECT_EQ(FindOne(QAccessible::StaticText, Utf8("дельта T")), form_->Label2);
-    EXPECT_EQ(FindOne(QAccessible::StaticText, Utf8("дельта V")), form_->Label3);
-    EXPECT_EQ(FindOne(QAccessible::StaticText, Utf8("дельта U")), form_->Label4);
+    int found = 0;
+    for (const TControl& row : Controls) {
+        const bool named =
+            row.kind == TControlKind::CheckBox ? row.caption != row.name : row.kind != TControlKind::Edit;
+        if (row.caption.empty() || !named) {
+            continue;
+        }
+        const QAccessible::Role role = row.kind == TControlKind::Button  ? QAccessible::Button
+                                       : row.kind == TControlKind::Label ? QAccessible::StaticText
+                                                                         : QAccessible::CheckBox;
+        EXPECT_EQ(FindOne(role, Utf8(row.caption)), Control(Utf8(row.name))) << row.name;
+        ++found;
+    }
+    // 18 buttons, three labels, "m=coust" and "p=coust".
+    EXPECT_EQ(found, 23);
 }
 
 TEST_F(Accessibility, ResultLineIsFoundByNameAndReadAfterASolve)

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <ostream>
@@ -44,6 +45,31 @@ inline QLineEdit* EditOf(const TForm1& form, int n)
 inline QCheckBox* BoxOf(const TForm1& form, int n)
 {
     return form.findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(n));
+}
+
+// The field a check box stands beside, read from the widgets as they are
+// placed: on the box's row, at most a few pixels from it, and nearer than any
+// other field of the row; 0 when no field stands beside the box. A user pairs
+// a marker with its field by this and nothing else.
+inline int FieldBeside(const TForm1& form, int box)
+{
+    const QRect marker = BoxOf(form, box)->geometry();
+    int beside = 0;
+    int nearest = 8;
+    for (int n = 1; n <= 20; ++n) {
+        const QRect field = EditOf(form, n)->geometry();
+        if (field.top() != marker.top()) {
+            continue;
+        }
+        // Pixels between the two; negative when they overlap.
+        const int gap =
+            std::max(field.left() - (marker.left() + marker.width()), marker.left() - (field.left() + field.width()));
+        if (gap <= nearest) {
+            beside = gap < nearest || beside == 0 ? n : -1;  // two as near: neither
+            nearest = gap;
+        }
+    }
+    return std::max(beside, 0);
 }
 
 inline TWindowState StateOf(const TForm1& form)

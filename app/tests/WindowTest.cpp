@@ -1,4 +1,7 @@
-// The real window, driven the way a user drives it: by keys and clicks.
+// The real window, driven the way a user drives it: by keys and clicks. What
+// it should show comes from the window's description; the tests check what
+// the shown widgets make of it.
+#include "Window.h"
 #include "Arithmetic.h"
 #include "BoxWatcher.h"
 #include "SolveCommands.h"
@@ -24,99 +27,23 @@
 #include <cfenv>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
-struct ExpectedControl {
-    const char* name;
-    QRect geometry;  // in the client area
-    const char* caption;
-    int tabOrder;  // -1: no focus
-};
-
-// The window's layout, in creation order.
-const ExpectedControl Layout[] = {
-    {"Label1", {259, 448, 21, 13}, "", -1},
-    {"Label2", {368, 384, 45, 13}, "дельта T", -1},
-    {"Label3", {208, 384, 45, 13}, "дельта V", -1},
-    {"Label4", {304, 424, 46, 13}, "дельта U", -1},
-    {"Button1", {0, 8, 75, 25}, "масса", 0},
-    {"Button2", {472, 8, 97, 25}, "молярная масса", 1},
-    {"Button3", {0, 48, 121, 25}, "относительная масса", 2},
-    {"Edit1", {160, 8, 41, 21}, "", 3},
-    {"Edit2", {352, 8, 41, 21}, "", 4},
-    {"Edit3", {160, 48, 41, 21}, "", 5},
-    {"Edit4", {352, 48, 41, 21}, "", 6},
-    {"Button6", {440, 48, 129, 25}, "колличество вещества", 7},
-    {"Button4", {0, 128, 73, 25}, "давление", 8},
-    {"Edit5", {160, 88, 41, 21}, "", 9},
-    {"Button5", {-8, 88, 65, 25}, "объем", 10},
-    {"Button7", {496, 88, 75, 25}, "температура", 11},
-    {"Edit6", {352, 88, 41, 21}, "", 12},
-    {"Edit7", {160, 128, 41, 21}, "", 13},
-    {"Button8", {480, 128, 89, 25}, "концентрация", 14},
-    {"Edit8", {352, 128, 41, 21}, "", 15},
-    {"Button9", {0, 168, 121, 25}, "масса одной частицы", 16},
-    {"Edit9", {160, 168, 41, 21}, "", 17},
-    {"Button10", {480, 168, 89, 25}, "число молекул", 18},
-    {"Edit10", {352, 168, 41, 21}, "", 19},
-    {"Button11", {0, 208, 65, 25}, "плотность", 20},
-    {"Edit11", {160, 208, 41, 21}, "", 21},
-    {"Button12", {400, 208, 169, 25}, "энергия кинетическая средняя", 22},
-    {"Edit12", {352, 208, 41, 21}, "", 23},
-    {"Button13", {0, 248, 161, 25}, "скорость в квадрате средняя", 24},
-    {"Edit13", {160, 248, 41, 21}, "", 25},
-    {"Button14", {408, 248, 161, 25}, "энергетическая температура", 26},
-    {"Edit14", {352, 248, 41, 21}, "", 27},
-    {"CheckBox1", {208, 8, 17, 17}, "", 28},
-    {"CheckBox2", {208, 48, 17, 17}, "", 29},
-    {"CheckBox3", {208, 88, 17, 17}, "", 30},
-    {"CheckBox4", {208, 128, 17, 17}, "", 31},
-    {"CheckBox5", {208, 168, 17, 17}, "", 32},
-    {"CheckBox6", {208, 208, 17, 17}, "", 33},
-    {"CheckBox7", {208, 248, 17, 17}, "", 34},
-    {"CheckBox8", {336, 8, 17, 17}, "", 35},
-    {"CheckBox9", {336, 48, 17, 17}, "", 36},
-    {"CheckBox10", {336, 88, 17, 17}, "CheckBox10", 37},
-    {"CheckBox11", {336, 128, 17, 17}, "CheckBox11", 38},
-    {"CheckBox12", {336, 168, 17, 17}, "CheckBox12", 39},
-    {"CheckBox13", {336, 208, 17, 17}, "CheckBox13", 40},
-    {"CheckBox14", {336, 248, 17, 17}, "CheckBox14", 41},
-    {"Button15", {248, 8, 67, 25}, "первый шаг", 42},
-    {"Button16", {0, 280, 73, 25}, "работа газа", 43},
-    {"Button17", {456, 280, 113, 25}, "внутренняя энергия", 44},
-    {"Edit15", {160, 280, 41, 21}, "", 45},
-    {"Edit16", {352, 280, 41, 21}, "", 46},
-    {"CheckBox15", {208, 280, 17, 17}, "", 47},
-    {"CheckBox16", {336, 280, 17, 17}, "CheckBox16", 48},
-    {"CheckBox17", {264, 344, 73, 17}, "m=coust", 49},
-    {"CheckBox18", {352, 344, 73, 17}, "p=coust", 50},
-    {"Edit17", {320, 376, 41, 21}, "", 51},
-    {"Edit18", {160, 376, 41, 21}, "", 52},
-    {"CheckBox19", {144, 376, 17, 17}, "CheckBox19", 53},
-    {"CheckBox20", {304, 376, 17, 17}, "CheckBox20", 54},
-    {"Button18", {0, 320, 121, 25}, "колличество теплоты", 55},
-    {"Edit19", {256, 416, 41, 21}, "", 56},
-    {"CheckBox21", {240, 416, 17, 17}, "CheckBox21", 57},
-    {"Edit20", {160, 320, 41, 21}, "", 58},
-    {"CheckBox22", {208, 320, 17, 17}, "CheckBox22", 59},
-};
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-QString KindOf(const QString& name)
-{
-    for (const char* kind : {"Button", "Edit", "CheckBox", "Label"}) {
-        if (name.startsWith(QLatin1String(kind))) {
-            return QLatin1String(kind);
-        }
-    }
-    return {};
-}
+// The markers carrying their own names: the caption lies beyond the 17-pixel
+// box and is never seen.
+bool CaptionUnseen(const TControl& row) { return row.kind == TControlKind::CheckBox && row.caption == row.name; }
 
 class WindowTest : public TShownWindowTest {
 protected:
+    QWidget* Control(const TControl& row) const { return form_->findChild<QWidget*>(Utf8(row.name)); }
     QWidget* Control(const QString& name) const { return form_->findChild<QWidget*>(name); }
 
     void FillAll(const QString& text) const
@@ -129,8 +56,8 @@ protected:
 
 TEST_F(WindowTest, CaptionPlaceSizeFontAndIcon)
 {
-    EXPECT_EQ(form_->windowTitle(), Utf8("физика"));
-    EXPECT_EQ(form_->frameGeometry(), QRect(99, 89, 594, 498));
+    EXPECT_EQ(form_->windowTitle(), Utf8(WindowCaption));
+    EXPECT_EQ(form_->frameGeometry(), QRect(WindowLeft, WindowTop, WindowWidth, WindowHeight));
 
     EXPECT_EQ(form_->font().family(), QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(form_->font().pixelSize(), 11);
@@ -140,8 +67,8 @@ TEST_F(WindowTest, CaptionPlaceSizeFontAndIcon)
     EXPECT_EQ(QFontInfo(form_->font()).pixelSize(), 11);
     EXPECT_EQ(QFontMetrics(form_->font()).height(), 13);
     // Every control draws with the window's font.
-    for (const ExpectedControl& c : Layout) {
-        EXPECT_EQ(Control(Utf8(c.name))->font(), form_->font()) << c.name;
+    for (const TControl& row : Controls) {
+        EXPECT_EQ(Control(row)->font(), form_->font()) << row.name;
     }
 
     const QImage icon = form_->windowIcon().pixmap(32, 32).toImage();
@@ -149,7 +76,9 @@ TEST_F(WindowTest, CaptionPlaceSizeFontAndIcon)
     EXPECT_FALSE(icon.hasAlphaChannel());
 }
 
-TEST_F(WindowTest, ControlsFollowTheLayoutTable)
+// The window builds what its description says: every control in creation
+// order, of its kind, where the description puts it in the client area.
+TEST_F(WindowTest, ControlsStandWhereTheDescriptionPutsThem)
 {
     const QWidget* client = form_->Label1->parentWidget();
     std::vector<QString> created;
@@ -158,86 +87,78 @@ TEST_F(WindowTest, ControlsFollowTheLayoutTable)
             created.push_back(child->objectName());
         }
     }
-    std::vector<QString> expectedOrder;
-    for (const ExpectedControl& c : Layout) {
-        expectedOrder.push_back(Utf8(c.name));
+    std::vector<QString> described;
+    for (const TControl& row : Controls) {
+        described.push_back(Utf8(row.name));
     }
-    EXPECT_EQ(created, expectedOrder) << "creation order";
+    EXPECT_EQ(created, described) << "creation order";
 
-    for (const ExpectedControl& c : Layout) {
-        const QString name = Utf8(c.name);
-        QWidget* const w = Control(name);
-        ASSERT_NE(w, nullptr) << c.name;
-        EXPECT_EQ(w->parentWidget(), client) << c.name;
-        const QString kind = KindOf(name);
+    for (const TControl& row : Controls) {
+        SCOPED_TRACE(std::string(row.name));
+        QWidget* const w = Control(row);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parentWidget(), client);
         QString caption;
-        if (kind == QLatin1String("Button")) {
-            ASSERT_TRUE(w->inherits("QPushButton")) << c.name;
+        switch (row.kind) {
+        case TControlKind::Button:
+            ASSERT_TRUE(w->inherits("QPushButton"));
             caption = static_cast<QPushButton*>(w)->text();
-        } else if (kind == QLatin1String("Edit")) {
-            ASSERT_TRUE(w->inherits("QLineEdit")) << c.name;
+            break;
+        case TControlKind::Edit:
+            ASSERT_TRUE(w->inherits("QLineEdit"));
             caption = static_cast<QLineEdit*>(w)->text();
-        } else if (kind == QLatin1String("CheckBox")) {
-            ASSERT_TRUE(w->inherits("QCheckBox")) << c.name;
+            break;
+        case TControlKind::CheckBox:
+            ASSERT_TRUE(w->inherits("QCheckBox"));
             caption = static_cast<QCheckBox*>(w)->text();
-            EXPECT_FALSE(static_cast<QCheckBox*>(w)->isTristate()) << c.name;
-        } else {
-            ASSERT_TRUE(w->inherits("QLabel")) << c.name;
+            EXPECT_FALSE(static_cast<QCheckBox*>(w)->isTristate());
+            break;
+        case TControlKind::Label:
+            ASSERT_TRUE(w->inherits("QLabel"));
             caption = static_cast<QLabel*>(w)->text();
+            break;
         }
-        EXPECT_EQ(caption, Utf8(c.caption)) << c.name;
+        EXPECT_EQ(caption, Utf8(row.caption));
 
-        if (kind == QLatin1String("Label")) {
-            // Labels keep their corner and fit their text.
-            EXPECT_EQ(w->pos(), c.geometry.topLeft()) << c.name;
-            if (!caption.isEmpty()) {
-                EXPECT_EQ(w->size(), w->sizeHint()) << c.name;
-            } else {
-                EXPECT_EQ(w->size(), c.geometry.size()) << c.name;
-            }
-            EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << c.name;
+        // The window shows nothing above its controls, and unscrolled the
+        // client's corner is the window's.
+        EXPECT_EQ(w->mapTo(form_.get(), QPoint(0, 0)), QPoint(row.left, row.top));
+        if (row.kind == TControlKind::Label && !caption.isEmpty()) {
+            EXPECT_EQ(w->size(), w->sizeHint()) << "a label fits its text";
         } else {
-            EXPECT_EQ(w->geometry(), c.geometry) << c.name;
-            EXPECT_EQ(w->focusPolicy(), Qt::StrongFocus) << c.name;
+            EXPECT_EQ(w->size(), QSize(row.width, row.height));
         }
+        EXPECT_EQ(w->focusPolicy(), row.tabOrder < 0 ? Qt::NoFocus : Qt::StrongFocus);
     }
 }
 
+// Each member holds the control of its name.
 TEST_F(WindowTest, MembersAreTheNamedControls)
 {
-#define MEMBER(name)                                                                                                   \
-    std::pair<const char*, QWidget*> { #name, form_->name }
-    const std::pair<const char*, QWidget*> members[] = {
-        MEMBER(Button1),    MEMBER(Button2),    MEMBER(Button3),    MEMBER(Edit1),      MEMBER(Edit2),
-        MEMBER(Edit3),      MEMBER(Edit4),      MEMBER(Button6),    MEMBER(Button4),    MEMBER(Edit5),
-        MEMBER(Button5),    MEMBER(Button7),    MEMBER(Edit6),      MEMBER(Edit7),      MEMBER(Button8),
-        MEMBER(Edit8),      MEMBER(Button9),    MEMBER(Edit9),      MEMBER(Button10),   MEMBER(Edit10),
-        MEMBER(Button11),   MEMBER(Edit11),     MEMBER(Button12),   MEMBER(Edit12),     MEMBER(Button13),
-        MEMBER(Edit13),     MEMBER(Button14),   MEMBER(Edit14),     MEMBER(Label1),     MEMBER(CheckBox1),
-        MEMBER(CheckBox2),  MEMBER(CheckBox3),  MEMBER(CheckBox4),  MEMBER(CheckBox5),  MEMBER(CheckBox6),
-        MEMBER(CheckBox7),  MEMBER(CheckBox8),  MEMBER(CheckBox9),  MEMBER(CheckBox10), MEMBER(CheckBox11),
-        MEMBER(CheckBox12), MEMBER(CheckBox13), MEMBER(CheckBox14), MEMBER(Button15),   MEMBER(Button16),
-        MEMBER(Button17),   MEMBER(Edit15),     MEMBER(Edit16),     MEMBER(CheckBox15), MEMBER(CheckBox16),
-        MEMBER(CheckBox17), MEMBER(CheckBox18), MEMBER(Edit17),     MEMBER(Label2),     MEMBER(Edit18),
-        MEMBER(Label3),     MEMBER(CheckBox19), MEMBER(CheckBox20), MEMBER(Button18),   MEMBER(Edit19),
-        MEMBER(CheckBox21), MEMBER(Label4),     MEMBER(Edit20),     MEMBER(CheckBox22),
-    };
-#undef MEMBER
+#define FIZIKA_MEMBER_OF(name, ...) std::pair<const char*, QWidget*>{#name, form_->name},
+    const std::pair<const char*, QWidget*> members[] = {FIZIKA_WINDOW_CONTROLS(FIZIKA_MEMBER_OF)};
+#undef FIZIKA_MEMBER_OF
+    std::vector<QWidget*> distinct;
     for (const auto& [name, widget] : members) {
         ASSERT_NE(widget, nullptr) << name;
         EXPECT_EQ(widget->objectName(), QLatin1String(name));
+        distinct.push_back(widget);
     }
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
 }
 
-// The captions must show whole in the font the platform actually gives.
+// The captions must show whole in the font the platform actually gives; a
+// caption put on the wrong control would not fit it.
 TEST_F(WindowTest, EveryCaptionShowsWhole)
 {
-    for (const ExpectedControl& c : Layout) {
-        const QString caption = Utf8(c.caption);
-        QWidget* const w = Control(Utf8(c.name));
-        if (caption.isEmpty() || caption.startsWith(QLatin1String("CheckBox"))) {
-            continue;  // those captions are meant to lie beyond their narrow box
+    int measured = 0;
+    for (const TControl& row : Controls) {
+        if (row.caption.empty() || CaptionUnseen(row)) {
+            continue;
         }
+        QWidget* const w = Control(row);
+        const QString caption = Utf8(row.caption);
         const int textWidth = w->fontMetrics().horizontalAdvance(caption);
         int room = w->width();
         if (auto* const button = qobject_cast<QPushButton*>(w)) {
@@ -249,8 +170,11 @@ TEST_F(WindowTest, EveryCaptionShowsWhole)
             option.initFrom(box);
             room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width();
         }
-        EXPECT_LE(textWidth, room) << c.name << ": " << caption.toStdString();
+        EXPECT_LE(textWidth, room) << row.name << ": " << row.caption;
+        ++measured;
     }
+    // 18 buttons, "m=coust" and "p=coust", and three labels.
+    EXPECT_EQ(measured, 23);
 }
 
 TEST_F(WindowTest, ScrollBarsAppearOnlyWhenTheWindowIsTooSmall)
@@ -264,19 +188,24 @@ TEST_F(WindowTest, ScrollBarsAppearOnlyWhenTheWindowIsTooSmall)
     QTest::qWait(20);
     ASSERT_TRUE(area->horizontalScrollBar()->isVisible());
     ASSERT_TRUE(area->verticalScrollBar()->isVisible());
-    // Scrolled to the end, the farthest controls come into view: Button7 on
-    // the right, Label1 at the bottom.
+    // Scrolled to the end, the farthest controls come into view: the one
+    // reaching furthest right, and the lowest.
+    const auto reach = [](auto edge) {
+        return std::max_element(Controls.begin(), Controls.end(),
+                                [&](const TControl& a, const TControl& b) { return edge(a) < edge(b); });
+    };
+    const TControl& rightmost = *reach([](const TControl& c) { return c.left + c.width; });
+    const TControl& lowest = *reach([](const TControl& c) { return c.top + c.height; });
     area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     const QRect view = area->viewport()->rect();
-    const auto shown = [&](const QString& name) {
-        QWidget* const control = Control(name);
+    const auto shown = [&](QWidget* control) {
         return QRect(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
     };
-    EXPECT_LE(shown(QStringLiteral("Button7")).right(), view.right());
-    EXPECT_GE(shown(QStringLiteral("Button7")).left(), view.left());
-    EXPECT_LE(shown(QStringLiteral("Label1")).bottom(), view.bottom());
-    EXPECT_GE(shown(QStringLiteral("Label1")).top(), view.top());
+    EXPECT_LE(shown(Control(rightmost)).right(), view.right()) << rightmost.name;
+    EXPECT_GE(shown(Control(rightmost)).left(), view.left()) << rightmost.name;
+    EXPECT_LE(shown(Control(lowest)).bottom(), view.bottom()) << lowest.name;
+    EXPECT_GE(shown(Control(lowest)).top(), view.top()) << lowest.name;
 
     // Tabbing to a control out of view scrolls it into view.
     area->horizontalScrollBar()->setValue(0);
@@ -284,7 +213,7 @@ TEST_F(WindowTest, ScrollBarsAppearOnlyWhenTheWindowIsTooSmall)
     form_->Edit20->setFocus();
     QTest::keyClick(form_->Edit20, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), form_->CheckBox22);
-    EXPECT_TRUE(view.contains(shown(QStringLiteral("CheckBox22"))));
+    EXPECT_TRUE(view.contains(shown(form_->CheckBox22)));
 
     form_->resize(594, 498);
     QTest::qWait(20);
@@ -300,8 +229,12 @@ TEST_F(WindowTest, ALongResultWidensTheScrollRange)
     QTest::mouseClick(form_->Button12, Qt::LeftButton);
     ASSERT_TRUE(watcher.Boxes().empty());
 
+    int farthest = 0;
+    for (const TControl& row : Controls) {
+        farthest = std::max(farthest, row.left + row.width);
+    }
     const QWidget* client = form_->Label1->parentWidget();
-    ASSERT_GT(form_->Label1->geometry().right(), 571) << "the sentence reaches past Button7";
+    ASSERT_GT(form_->Label1->geometry().right() + 1, farthest) << "the sentence reaches past every other control";
     EXPECT_EQ(client->width(), form_->Label1->geometry().right() + 1);
     QTest::qWait(20);
     EXPECT_TRUE(form_->findChild<QScrollArea*>()->horizontalScrollBar()->isVisible());
@@ -319,22 +252,24 @@ TEST_F(WindowTest, StartsEmptyWithFocusOnButton1)
     EXPECT_EQ(QApplication::focusWidget(), form_->Button1);
 }
 
+// From Button1, Tab visits every control but the labels in the described
+// tab order, and wraps round.
 TEST_F(WindowTest, TabWalksTheSixtyControlsInOrder)
 {
-    std::vector<const ExpectedControl*> byTab;
-    for (const ExpectedControl& c : Layout) {
-        if (c.tabOrder >= 0) {
-            byTab.push_back(&c);
+    std::vector<const TControl*> byTab;
+    for (const TControl& row : Controls) {
+        if (row.tabOrder >= 0) {
+            byTab.push_back(&row);
         }
     }
     std::sort(byTab.begin(), byTab.end(),
-              [](const ExpectedControl* a, const ExpectedControl* b) { return a->tabOrder < b->tabOrder; });
+              [](const TControl* a, const TControl* b) { return a->tabOrder < b->tabOrder; });
     ASSERT_EQ(byTab.size(), 60u);
 
     std::vector<QString> expected;
     std::vector<QString> walked;
-    for (const ExpectedControl* c : byTab) {
-        expected.push_back(Utf8(c->name));
+    for (const TControl* row : byTab) {
+        expected.push_back(Utf8(row->name));
         walked.push_back(QApplication::focusWidget()->objectName());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
@@ -342,7 +277,7 @@ TEST_F(WindowTest, TabWalksTheSixtyControlsInOrder)
     EXPECT_EQ(QApplication::focusWidget(), form_->Button1) << "wraps round";
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), form_->CheckBox22);
+    EXPECT_EQ(QApplication::focusWidget(), Control(*byTab.back()));
 }
 
 TEST_F(WindowTest, KeyboardFocusSelectsAFieldsTextAMouseClickDoesNot)
@@ -430,7 +365,8 @@ TEST_F(WindowTest, EachButtonRunsItsOwnCommand)
         EXPECT_EQ(Result(), expected) << button;
         // The result line fits its sentence and stays where it is.
         EXPECT_EQ(form_->Label1->size(), form_->Label1->sizeHint()) << button;
-        EXPECT_EQ(form_->Label1->pos(), QPoint(259, 448));
+        const TControl& line = *FindControl(TControlKind::Label, 1);
+        EXPECT_EQ(form_->Label1->pos(), QPoint(line.left, line.top));
     }
     form_->CheckBox1->setChecked(true);
     QTest::mouseClick(form_->Button15, Qt::LeftButton);
@@ -524,17 +460,6 @@ TEST_F(DecimalMarkTest, ReadAtStartAndOnLocaleChange)
     EXPECT_EQ(Result(), Utf8("масса равна 2,5кг"));
 }
 
-// Each marker stands beside its field; the test pairs them by place.
-struct MarkerCase {
-    int marker;
-    int edit;
-};
-
-constexpr MarkerCase MarkerBeside[] = {
-    {1, 1},  {2, 3},   {3, 5},   {4, 7},   {5, 9},   {6, 11},  {7, 13},  {8, 2},   {9, 4},   {10, 6},
-    {11, 8}, {12, 10}, {13, 12}, {14, 14}, {15, 15}, {16, 16}, {19, 18}, {20, 17}, {21, 19}, {22, 20},
-};
-
 class FirstStepTest : public WindowTest {
 protected:
     void SetUp() override
@@ -580,41 +505,70 @@ protected:
         EXPECT_EQ(after.ticks, expected.ticks);
         EXPECT_EQ(after.result, expected.result);
     }
+
+    // The check boxes with a field beside them.
+    std::vector<int> Markers() const
+    {
+        std::vector<int> markers;
+        for (int box = 1; box <= 22; ++box) {
+            if (FieldBeside(*form_, box) != 0) {
+                markers.push_back(box);
+            }
+        }
+        return markers;
+    }
 };
 
+// What the first step zeroes is what a user sees: the field beside each
+// ticked marker, found here by the widgets' places alone. A marker paired
+// with the wrong field zeroes a field it does not stand beside.
 TEST_F(FirstStepTest, EachMarkerZeroesTheFieldBesideIt)
 {
-    for (const MarkerCase& pair : MarkerBeside) {
-        // Beside it: the same row, just left or right of the field.
-        const QRect marker = Box(pair.marker)->geometry();
-        const QRect field = Edit(pair.edit)->geometry();
-        EXPECT_EQ(marker.top(), field.top()) << pair.marker;
-        EXPECT_TRUE(std::abs(marker.left() - field.right()) < 16 || std::abs(field.left() - marker.right()) < 16)
-            << pair.marker;
-
+    std::vector<int> fields;
+    for (const int marker : Markers()) {
         Prepare();
-        ExpectFirstStep({pair.marker}, {pair.edit});
+        ExpectFirstStep({marker}, {FieldBeside(*form_, marker)});
+        fields.push_back(FieldBeside(*form_, marker));
     }
+    std::sort(fields.begin(), fields.end());
+    EXPECT_EQ(std::unique(fields.begin(), fields.end()), fields.end()) << "two markers beside one field";
+    EXPECT_EQ(fields.size(), 20u);
 }
 
 TEST_F(FirstStepTest, NothingTicked) { ExpectFirstStep({}, {}); }
 
-TEST_F(FirstStepTest, OnlyTheTwoConditionBoxesTicked) { ExpectFirstStep({17, 18}, {}); }
+// The two boxes with no field beside them are the conditions; "p=coust" is
+// one of them.
+TEST_F(FirstStepTest, OnlyTheTwoConditionBoxesTicked)
+{
+    std::vector<int> conditions;
+    for (int box = 1; box <= 22; ++box) {
+        if (FieldBeside(*form_, box) == 0) {
+            conditions.push_back(box);
+        }
+    }
+    ASSERT_EQ(conditions.size(), 2u);
+    EXPECT_NE(std::find(conditions.begin(), conditions.end(), PressureConstantBox), conditions.end());
+    ExpectFirstStep(conditions, {});
+}
 
 TEST_F(FirstStepTest, AllMarkersTicked)
 {
-    std::vector<int> markers;
     std::vector<int> edits;
-    for (const MarkerCase& pair : MarkerBeside) {
-        markers.push_back(pair.marker);
-        edits.push_back(pair.edit);
+    for (const int marker : Markers()) {
+        edits.push_back(FieldBeside(*form_, marker));
     }
-    ExpectFirstStep(markers, edits);
+    ExpectFirstStep(Markers(), edits);
 }
 
 TEST_F(FirstStepTest, PressedTwiceGivesTheSameWindow)
 {
-    ExpectFirstStep({20, 19, 4}, {17, 18, 7});
+    const std::vector<int> markers{20, 19, 4};
+    std::vector<int> edits;
+    for (const int marker : markers) {
+        edits.push_back(FieldBeside(*form_, marker));
+    }
+    ExpectFirstStep(markers, edits);
     const TWindowState once = State();
     QTest::mouseClick(form_->Button15, Qt::LeftButton);
     EXPECT_TRUE(State() == once);

@@ -2,6 +2,7 @@
 // line, and a log of what a command asked for and wrote.
 #pragma once
 
+#include "Window.h"
 #include "WindowPort.h"
 
 #include <array>
@@ -10,8 +11,8 @@
 
 class TFakeWindow final : public TWindowPort {
 public:
-    std::array<std::string, 21> edits;  // by number; [0] unused
-    std::array<bool, 23> ticks{};       // by number; [0] unused
+    std::array<std::string, EditCount + 1> edits;  // by number; [0] unused
+    std::array<bool, CheckBoxCount + 1> ticks{};   // by number; [0] unused
     std::string caption;
 
     mutable std::vector<int> editsRead;

@@ -85,7 +85,7 @@ TEST(WindowDescription, TabWalkReachesEveryControlButTheLabelsOnce)
     for (std::size_t i = 0; i < orders.size(); ++i) {
         ASSERT_EQ(orders[i], static_cast<int>(i));
     }
-    EXPECT_EQ(orders.size(), 60u);
+    EXPECT_EQ(orders.size(), Controls.size() - OfKind(TControlKind::Label).size());
     EXPECT_EQ(Control(TControlKind::Button, 1).tabOrder, 0) << "the focus starts on Button1";
 }
 
@@ -98,8 +98,7 @@ TEST(WindowDescription, NamesAndNumbersAgree)
                                                                         : "CheckBox";
         EXPECT_EQ(control.name, kind + std::to_string(control.number));
     }
-    EXPECT_EQ(OfKind(TControlKind::Button).size(), 18u);
-    EXPECT_EQ(OfKind(TControlKind::Edit).size(), 20u);
-    EXPECT_EQ(OfKind(TControlKind::CheckBox).size(), 22u);
-    EXPECT_EQ(OfKind(TControlKind::Label).size(), 4u);
+    // A field and a marker for every quantity; the two condition boxes besides.
+    EXPECT_EQ(OfKind(TControlKind::Edit).size(), QuantityCount);
+    EXPECT_EQ(OfKind(TControlKind::CheckBox).size(), QuantityCount + 2);
 }

@@ -1,5 +1,7 @@
-// The rule base: each formula against an exact model of it (rule_model.py,
-// which writes RuleCases.inc), the shape of the table, and when a rule fires.
+// The rule base against an exact model of it: rule_model.py writes
+// RuleModel.inc from its own table of the physics (the rules, the heat
+// balance, the groups it derives, and cases for every formula). Here the C++
+// table and formulas meet that model, and rules fire as they should.
 #include "Rules.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,22 @@
 
 namespace {
 
+struct TModelRule {
+    int id;  // 0 for the heat balance
+    TQuantity target;
+    std::vector<TQuantity> sources;    // in any order
+    std::vector<TQuantity> alsoReads;  // read by the formula, not required known
+    bool constantPressure;
+    const char* formula;
+};
+
+struct TModelGroup {
+    int id;
+    TQuantity target;
+    int firstRule;
+    int lastRule;
+};
+
 struct TOperand {
     TQuantity quantity;
     double value;
@@ -26,9 +44,32 @@ struct TRuleCase {
     double inDouble;  // the same formula computed in double throughout
 };
 
-const std::vector<TRuleCase> RuleCases = {
-#include "RuleCases.inc"
-};
+#include "RuleModel.inc"
+
+const TRule& CodeRule(int id) { return id == 0 ? HeatBalance : RuleById(id); }
+
+const TModelRule& ModelRule(int id)
+{
+    return id == 0 ? ModelHeatBalance : ModelRules.at(static_cast<std::size_t>(id - 1));
+}
+
+// The ids of the model's rules, the heat balance last.
+std::vector<int> ModelRuleIds()
+{
+    std::vector<int> ids;
+    for (const TModelRule& rule : ModelRules)
+        ids.push_back(rule.id);
+    ids.push_back(ModelHeatBalance.id);
+    return ids;
+}
+
+template <typename TList>
+std::vector<TQuantity> Sorted(const TList& list)
+{
+    std::vector<TQuantity> sorted(list.begin(), list.end());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
 
 std::string Hex(double x)
 {
@@ -48,11 +89,13 @@ TQuantityValues ValuesOf(const std::vector<TOperand>& operands)
 }
 
 // The first case of each rule has the typical values of a school problem.
-const TRuleCase* TypicalCaseOf(int id)
+const TRuleCase& TypicalCaseOf(int id)
 {
     const auto found =
         std::find_if(RuleCases.begin(), RuleCases.end(), [id](const TRuleCase& c) { return c.rule == id; });
-    return found == RuleCases.end() ? nullptr : &*found;
+    if (found == RuleCases.end())
+        throw std::out_of_range("no case for rule " + std::to_string(id));
+    return *found;
 }
 
 class TFiringLog {
@@ -72,7 +115,7 @@ public:
     std::vector<TFiring> firings;
 };
 
-// Quantities by their formula symbols, so that the tables below read like the
+// Quantities by their formula symbols, so that the cases below read like the
 // physics.
 namespace sym {
 inline constexpr TQuantity m = qMass, M = qMolarMass, Mr = qRelativeMass, nu = qAmount, V = qVolume, T = qTemperature,
@@ -81,113 +124,21 @@ inline constexpr TQuantity m = qMass, M = qMolarMass, Mr = qRelativeMass, nu = q
                            U = qInternalEnergy, dT = qDeltaT, dV = qDeltaV, dU = qDeltaU, Q = qHeat;
 }  // namespace sym
 
-struct TRuleRow {
-    int id;
-    TQuantity target;
-    std::vector<TQuantity> sources;
-    bool constantPressure;
-    const char* formula;  // the text shown for the rule
-};
-
-std::vector<TRuleRow> ExpectedRules()
-{
-    using namespace sym;
-    return {
-        {1, dT, {A, m, M}, false, "A / ((m / M) · R)"},
-        {2, A, {p, dV}, true, "p · ΔV"},
-        {3, A, {m, M, dT}, true, "((m / M) · R) · ΔT"},
-        {4, A, {dU, Q}, false, "Q − ΔU"},
-        {5, U, {N, E}, false, "N · E"},
-        {6, U, {nu, T}, false, "((1.5 · ν) · R) · T"},
-        {7, U, {p, V}, false, "(1.5 · p) · V"},
-        {8, p, {U, V}, false, "U / (1.5 · V)"},
-        {9, p, {n, T}, false, "(k · n) · T"},
-        {10, p, {m, M, T, V}, false, "(((m / M) · R) · T) / V"},
-        {11, p, {rho, v2}, false, "(⅓ · ρ) · v²"},
-        {12, p, {m0, n, v2}, false, "((⅓ · m0) · n) · v²"},
-        {13, p, {n, E}, false, "(⅔ · n) · E"},
-        {14, p, {Theta, V, N}, false, "Θ / (V / N)"},
-        {15, V, {U, p}, false, "U / (1.5 · p)"},
-        {16, V, {m, rho}, false, "m / ρ"},
-        {17, V, {Theta, p, N}, false, "Θ / (p / N)"},
-        {18, V, {m, M, T, p}, false, "(((m / M) · R) · T) / p"},
-        {19, n, {p, T}, false, "p / (k · T)"},
-        {20, n, {p, m0, v2}, false, "p / ((⅓ · m0) · v²)"},
-        {21, n, {rho, m0}, false, "ρ / m0"},
-        {22, n, {p, E}, false, "p / (⅔ · E)"},
-        {23, nu, {U, T}, false, "U / (12.465 · T)"},
-        {24, nu, {M, m}, false, "m / M"},
-        {25, nu, {p, V, T}, false, "(p · V) / (R · T)"},
-        {26, M, {m, A, dT}, false, "m / (A / (R · ΔT))"},
-        {27, M, {Mr}, false, "Mr / 1000"},
-        {28, M, {m, p, V, T}, false, "m / ((p · V) / (R · T))"},
-        {29, M, {m, nu}, false, "m / ν"},
-        {30, M, {m0}, false, "NA · m0"},
-        {31, M, {m, N}, false, "(NA · m) / N"},
-        {32, m0, {M}, false, "M / NA"},
-        {33, m0, {p, n, v2}, false, "p / ((⅓ · n) · v²)"},
-        {34, m0, {rho, n}, false, "ρ / n"},
-        {35, m0, {E, v2}, false, "E / (v² / 2)"},
-        {36, v2, {p, m0, n}, false, "p / ((⅓ · m0) · n)"},
-        {37, v2, {p, rho}, false, "p / (⅓ · ρ)"},
-        {38, v2, {E, m0}, false, "E / (m0 / 2)"},
-        {39, Theta, {T}, false, "k · T"},
-        {40, Theta, {E}, false, "⅔ · E"},
-        {41, Theta, {p, V, N}, false, "(p · V) / N"},
-        {42, N, {U, E}, false, "U / E"},
-        {43, N, {m, M}, false, "(NA · m) / M"},
-        {44, N, {p, V, Theta}, false, "(p · V) / Θ"},
-        {45, T, {U, nu}, false, "U / ((1.5 · ν) · R)"},
-        {46, T, {E}, false, "(⅔ · E) / k"},
-        {47, T, {p, n}, false, "p / (k · n)"},
-        {48, T, {p, m, M}, false, "(p · V) / ((m / M) · R)"},  // V is read, not required
-        {49, rho, {m, V}, false, "m / V"},
-        {50, rho, {m0, n}, false, "m0 · n"},
-        {51, E, {U, N}, false, "U / N"},
-        {52, E, {m0, v2}, false, "(m0 · v²) / 2"},
-        {53, E, {p, n}, false, "p / (⅔ · n)"},
-        {54, E, {Theta}, false, "Θ / ⅔"},
-        {55, E, {T}, false, "(1.5 · k) · T"},
-        {56, m, {M, A, dT}, false, "(A / (R · ΔT)) · M"},
-        {57, m, {nu, M}, false, "ν · M"},
-        {58, m, {N, M}, false, "N / (NA / M)"},
-        {59, m, {p, V, T, M}, false, "((p · V) / (R · T)) · M"},
-        {60, m, {rho, V}, false, "ρ · V"},
-    };
-}
-
-struct TGroupRow {
-    int id;
-    TQuantity target;
-    int firstRule;
-    int lastRule;
-};
-
-std::vector<TGroupRow> ExpectedGroups()
-{
-    using namespace sym;
-    return {
-        {1, dT, 1, 1},   {2, A, 2, 4},      {3, U, 5, 7},    {4, p, 8, 14},    {5, V, 15, 18},      {6, n, 19, 22},
-        {7, nu, 23, 25}, {8, M, 26, 31},    {9, m0, 32, 35}, {10, v2, 36, 38}, {11, Theta, 39, 41}, {12, N, 42, 44},
-        {13, T, 45, 48}, {14, rho, 49, 50}, {15, E, 51, 55}, {16, m, 56, 60},
-    };
-}
-
 TEST(RuleFormulas, EveryCaseStoresTheExactModelResult)
 {
     std::set<int> covered;
     for (const TRuleCase& c : RuleCases)
         covered.insert(c.rule);
-    ASSERT_EQ(covered.size(), RuleCount);
-    ASSERT_EQ(*covered.begin(), 1);
-    ASSERT_EQ(*covered.rbegin(), 60);
+    ASSERT_EQ(covered.size(), RuleCount + 1) << "every rule and the heat balance have cases";
+    ASSERT_EQ(*covered.begin(), 0);
+    ASSERT_EQ(*covered.rbegin(), static_cast<int>(RuleCount));
     ASSERT_TRUE(std::any_of(RuleCases.begin(), RuleCases.end(), [](const TRuleCase& c) {
         return !SameBits(c.expected, c.inDouble);
     })) << "the cases should include one where double arithmetic gives another result";
 
     for (std::size_t i = 0; i < RuleCases.size(); ++i) {
         const TRuleCase& c = RuleCases[i];
-        const TRule& rule = RuleById(c.rule);
+        const TRule& rule = CodeRule(c.rule);
         SCOPED_TRACE("R" + std::to_string(c.rule) + " (case " + std::to_string(i) + ")");
         TQuantityValues values = ValuesOf(c.operands);
         const TQuantityValues before = values;
@@ -202,82 +153,93 @@ TEST(RuleFormulas, EveryCaseStoresTheExactModelResult)
     }
 }
 
-TEST(RuleTable, RulesAndGroupsAreThePhysicsInTheStandardOrder)
+TEST(RuleTable, RulesAreTheModelsInTheStandardOrder)
 {
-    const std::vector<TRuleRow> expected = ExpectedRules();
-    ASSERT_EQ(Rules.size(), expected.size());
-    for (std::size_t i = 0; i < Rules.size(); ++i) {
-        const TRule& rule = Rules[i];
-        const TRuleRow& row = expected[i];
-        SCOPED_TRACE("R" + std::to_string(row.id));
-        EXPECT_EQ(rule.id, row.id);
-        EXPECT_EQ(&RuleById(row.id), &rule);
-        EXPECT_EQ(rule.target, row.target);
-        EXPECT_EQ(rule.needsConstantPressure, row.constantPressure);
-        std::vector<TQuantity> sources(rule.Sources().begin(), rule.Sources().end());
-        std::vector<TQuantity> wanted = row.sources;
-        std::sort(sources.begin(), sources.end());
-        std::sort(wanted.begin(), wanted.end());
-        EXPECT_EQ(sources, wanted);
-        EXPECT_NE(rule.formula, nullptr);
-        EXPECT_STREQ(rule.formulaText, row.formula);
+    ASSERT_EQ(Rules.size(), ModelRules.size());
+    for (std::size_t i = 0; i <= Rules.size(); ++i) {
+        const bool heat = i == Rules.size();
+        const TRule& code = heat ? HeatBalance : Rules[i];
+        const TModelRule& model = heat ? ModelHeatBalance : ModelRules[i];
+        SCOPED_TRACE(heat ? std::string("heat balance") : "R" + std::to_string(model.id));
+        EXPECT_EQ(code.id, model.id);
+        if (!heat) {
+            EXPECT_EQ(&RuleById(model.id), &code);
+        }
+        EXPECT_EQ(code.target, model.target);
+        EXPECT_EQ(Sorted(code.Sources()), Sorted(model.sources));
+        EXPECT_EQ(Sorted(code.alsoReads), Sorted(model.alsoReads));
+        EXPECT_EQ(code.needsConstantPressure, model.constantPressure);
+        EXPECT_NE(code.formula, nullptr);
+        EXPECT_STREQ(code.formulaText, model.formula);
     }
+    EXPECT_THROW(RuleById(0), std::out_of_range);
+    EXPECT_THROW(RuleById(61), std::out_of_range);
+}
 
-    const std::vector<TGroupRow> groups = ExpectedGroups();
-    ASSERT_EQ(RuleBase.size(), groups.size());
+TEST(RuleTable, GroupsAreTheRunsOfOneTarget)
+{
+    ASSERT_EQ(RuleBase.size(), ModelGroups.size());
     const TRule* next = Rules.data();
     for (std::size_t g = 0; g < RuleBase.size(); ++g) {
         const TRuleGroup& group = RuleBase[g];
-        const TGroupRow& row = groups[g];
-        SCOPED_TRACE("G" + std::to_string(row.id));
-        EXPECT_EQ(group.id, row.id);
-        EXPECT_EQ(&GroupById(row.id), &group);
-        EXPECT_EQ(group.target, row.target);
-        ASSERT_EQ(group.rules.size(), static_cast<std::size_t>(row.lastRule - row.firstRule + 1));
+        const TModelGroup& model = ModelGroups[g];
+        SCOPED_TRACE("G" + std::to_string(model.id));
+        EXPECT_EQ(group.id, model.id);
+        EXPECT_EQ(&GroupById(model.id), &group);
+        EXPECT_EQ(group.target, model.target);
+        EXPECT_EQ(GroupTargets[g], model.target);
+        EXPECT_EQ(GroupIdOf(model.target), model.id);
+        ASSERT_EQ(group.rules.size(), static_cast<std::size_t>(model.lastRule - model.firstRule + 1));
+        EXPECT_EQ(group.rules.front().id, model.firstRule);
         // The groups cut the rule list into consecutive runs, in order.
         EXPECT_EQ(group.rules.data(), next);
-        EXPECT_EQ(group.rules.front().id, row.firstRule);
-        for (const TRule& rule : group.rules)
-            EXPECT_EQ(rule.target, group.target);
         next = group.rules.data() + group.rules.size();
     }
     EXPECT_EQ(next, Rules.data() + Rules.size());
 
-    EXPECT_THROW(RuleById(0), std::out_of_range);
-    EXPECT_THROW(RuleById(61), std::out_of_range);
+    for (std::size_t q = 0; q < QuantityCount; ++q) {
+        const auto quantity = static_cast<TQuantity>(q);
+        const bool computed = std::any_of(ModelGroups.begin(), ModelGroups.end(),
+                                          [quantity](const TModelGroup& g) { return g.target == quantity; });
+        if (!computed) {
+            EXPECT_EQ(GroupIdOf(quantity), 0) << InfoOf(quantity).symbol << " is only read";
+        }
+    }
     EXPECT_THROW(GroupById(0), std::out_of_range);
     EXPECT_THROW(GroupById(17), std::out_of_range);
 }
 
-// From each rule's typical case: a known target, an unticked p=const box for
-// R2 and R3, and each source blanked in turn (as +0 and as -0) keep it from
-// firing; every other rule fires the same with the box unticked.
+// From each rule's typical case, by the model's table: a known target, an
+// unticked p=coust box where the rule needs it, and each source blanked in
+// turn (as +0 and as -0) keep it from firing; every other rule fires the same
+// with the box unticked, and a quantity read but not required, blanked, gives
+// a zero that leaves the target unknown.
 TEST(RuleFiring, FiresOnlyForAnUnknownTargetWithEverySourceKnown)
 {
-    for (const TRule& rule : Rules) {
-        SCOPED_TRACE("R" + std::to_string(rule.id));
-        const TRuleCase* typical = TypicalCaseOf(rule.id);
-        ASSERT_NE(typical, nullptr);
-        const TRuleCase& c = *typical;
+    for (const int id : ModelRuleIds()) {
+        SCOPED_TRACE("R" + std::to_string(id));
+        const TRule& rule = CodeRule(id);
+        const TModelRule& model = ModelRule(id);
+        const TRuleCase& c = TypicalCaseOf(id);
         const TQuantityValues start = ValuesOf(c.operands);
 
         for (double known : {42.0, -1e-310}) {
             TQuantityValues values = start;
-            values[rule.target] = known;
+            values[model.target] = known;
             const TQuantityValues before = values;
             EXPECT_FALSE(ApplyRule(rule, values, true));
             EXPECT_EQ(values, before) << "known target " << known;
         }
 
         TQuantityValues unticked = start;
-        EXPECT_EQ(ApplyRule(rule, unticked, false), !rule.needsConstantPressure);
-        if (rule.needsConstantPressure) {
+        EXPECT_EQ(ApplyRule(rule, unticked, false), !model.constantPressure);
+        if (model.constantPressure) {
             EXPECT_EQ(unticked, start);
         } else {
-            EXPECT_TRUE(SameBits(unticked[rule.target], c.expected));
+            EXPECT_TRUE(SameBits(unticked[model.target], c.expected));
         }
 
-        for (TQuantity source : rule.Sources()) {
+        for (TQuantity source : model.sources) {
             for (double blank : {0.0, -0.0}) {
                 TQuantityValues values = start;
                 values[source] = blank;
@@ -285,6 +247,44 @@ TEST(RuleFiring, FiresOnlyForAnUnknownTargetWithEverySourceKnown)
                 EXPECT_FALSE(ApplyRule(rule, values, true));
                 EXPECT_EQ(values, before) << InfoOf(source).symbol << " = " << Hex(blank) << " is unknown";
             }
+        }
+        for (TQuantity read : model.alsoReads) {
+            TQuantityValues values = start;
+            values[read] = 0;
+            const TQuantityValues before = values;
+            EXPECT_TRUE(ApplyRule(rule, values, true)) << InfoOf(read).symbol << " is not required";
+            EXPECT_EQ(values, before) << "a zero result leaves " << InfoOf(model.target).symbol << " unknown";
+        }
+    }
+}
+
+// What a rule lists as read (sources and alsoReads, which the explanation
+// shows) is what its formula reads: from the typical case, any other quantity
+// may hold anything without changing the result, and doubling a listed one
+// changes it.
+TEST(RuleFiring, FormulaReadsWhatTheRuleLists)
+{
+    for (const int id : ModelRuleIds()) {
+        SCOPED_TRACE("R" + std::to_string(id));
+        const TRule& rule = CodeRule(id);
+        const TRuleCase& c = TypicalCaseOf(id);
+        std::vector<TQuantity> listed(rule.sources.begin(), rule.sources.end());
+        listed.insert(listed.end(), rule.alsoReads.begin(), rule.alsoReads.end());
+
+        TQuantityValues values = ValuesOf(c.operands);
+        for (std::size_t q = 0; q < QuantityCount; ++q) {
+            const auto quantity = static_cast<TQuantity>(q);
+            if (quantity != rule.target && std::find(listed.begin(), listed.end(), quantity) == listed.end())
+                values[quantity] = 7.0 + static_cast<double>(q);
+        }
+        EXPECT_TRUE(ApplyRule(rule, values, true));
+        EXPECT_TRUE(SameBits(values[rule.target], c.expected)) << "the formula reads a quantity it does not list";
+
+        for (const TQuantity quantity : listed) {
+            TQuantityValues doubled = ValuesOf(c.operands);
+            doubled[quantity] *= 2;
+            ApplyRule(rule, doubled, true);
+            EXPECT_FALSE(SameBits(doubled[rule.target], c.expected)) << InfoOf(quantity).symbol << " is not read";
         }
     }
 }

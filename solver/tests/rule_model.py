@@ -1,73 +1,170 @@
 #!/usr/bin/env python3
-"""Exact model of the 60 rule formulas and of the arithmetic under them.
+"""Exact model of the rule base: the 60 formulas, the heat balance, the groups.
 
-Every operation is done on exact rationals and then rounded to the 80-bit
-extended format (64-bit significand, ties to even, extended exponent range);
-the final result is rounded to double (ties to even, gradual underflow). The
-formulas are parsed from the rule table below, written as the physics has
-them, not taken from the C++ code, so a wrong operand order or grouping there
-shows up as a mismatch.
+Every operation is done exactly and then rounded to the 80-bit extended
+format (64-bit significand, ties to even, extended exponent range); the final
+result is rounded to double (ties to even, gradual underflow). The rules are
+parsed from the rule table below, written as the physics has them, not taken
+from the C++ code, so a wrong operand, grouping, source, flag or order there
+shows up as a mismatch. The groups are derived from the table: the runs of
+rules with one target.
 
-Each rule gets a case with typical values, then further cases found among
-realistic operand values (deterministic seed) until every likely mistake
-gives another double in some case: plain double arithmetic, constants held
-as doubles, another grouping, swapped operands, 1/3 written as a division.
-Some mistakes never show (v² / 2 is exact; 1.5 · R rounds to the same
-extended value as 12.465); stderr lists them. It prints the C++ case table
-that RulesTest.cpp includes:
+Each rule gets a case with typical values, then cases whose extended result
+lies on or within a few units of its last place of a midpoint between two
+doubles (where another grouping or operand order changes the stored double
+and almost nowhere else), then further cases found among realistic operand
+values (deterministic seeds) until every likely mistake gives another double
+in some case: plain double arithmetic, constants held as doubles, another
+grouping, swapped operands, 1/3 written as a division. Some mistakes never
+show (v² / 2 is exact; 1.5 · R rounds to the same extended value as 12.465);
+the generated file lists them.
 
-    python3 solver/tests/rule_model.py > solver/tests/RuleCases.inc
+It writes RuleModel.inc beside itself, which RulesTest.cpp includes: the
+rule table, the groups and the cases. With --check it writes nothing and
+fails when that file is not what it would write:
 
-The worked examples below are checked on every run. Standard library only.
+    python3 solver/tests/rule_model.py [--check]
+
+The rounding is checked against the machine's double arithmetic and the
+worked examples below are checked on every run. Standard library only.
 """
 
+import argparse
+import difflib
+import math
 import random
 import sys
+from pathlib import Path
 from fractions import Fraction
 
 # --- Rounding ----------------------------------------------------------------
+
+# A value is a pair (q, e) standing for q · 2^e: every double and every
+# extended value is one, and so is every exact product, sum or difference of
+# two of them. Integer arithmetic on these pairs is exact and far quicker than
+# fractions, which the searches below need.
+
+EXTENDED = (64, -16382, 16383)  # significand bits, least and greatest exponent
+DOUBLE = (53, -1022, 1023)
+ZERO = (0, 0)
 
 
 class Overflow(Exception):
     pass
 
 
-def pow2(e):
-    return Fraction(2) ** e
-
-
-def round_binary(x, precision, emin, emax):
-    """Nearest value with `precision` significand bits, ties to even.
+def round_ratio(num, den, scale, fmt):
+    """num / den · 2^scale rounded to fmt, ties to even; den > 0.
 
     Below 2^emin the quantum stays 2^(emin - precision + 1) (gradual
-    underflow). A rounded magnitude of 2^(emax + 1) or more overflows.
+    underflow). A rounded magnitude of 2^(emax + 1) or more overflows. The
+    result is canonical: q has at most `precision` bits and the quantum is
+    the one of its binade, so equal values are equal pairs.
     """
-    if x == 0:
-        return Fraction(0)
-    num, den = abs(x.numerator), x.denominator
-    e = num.bit_length() - den.bit_length()  # 2^e <= |x| < 2^(e + 1), or e one too high
-    if (num << max(0, -e)) < (den << max(0, e)):
-        e -= 1
-    quantum = max(e, emin) - (precision - 1)
-    if quantum < 0:
-        num <<= -quantum
+    precision, emin, emax = fmt
+    if num == 0:
+        return ZERO
+    negative = num < 0
+    num = -num if negative else num
+    k = num.bit_length() - den.bit_length()  # 2^k <= num/den < 2^(k + 1), or k one too high
+    if den != 1 and (num << max(0, -k)) < (den << max(0, k)):
+        k -= 1
+    quantum = max(k + scale, emin) - (precision - 1)
+    shift = quantum - scale  # the result is round(num / den / 2^shift) · 2^quantum
+    if shift < 0:
+        num <<= -shift
     else:
-        den <<= quantum
+        den <<= shift
     q, rem = divmod(num, den)
     if 2 * rem > den or (2 * rem == den and q & 1):
         q += 1
+    if q.bit_length() > precision:  # rounded up into the next binade
+        q >>= 1
+        quantum += 1
     if q.bit_length() + quantum > emax + 1:
         raise Overflow
-    r = Fraction(q) * pow2(quantum)
-    return r if x > 0 else -r
-
-
-def ext(x):
-    return round_binary(Fraction(x), 64, -16382, 16383)
+    return (-q if negative else q, quantum)
 
 
 def dbl(x):
-    return round_binary(Fraction(x), 53, -1022, 1023)
+    """x (a pair) rounded to double."""
+    return round_ratio(x[0], 1, x[1], DOUBLE)
+
+
+def decimal(text, fmt):
+    """The value of fmt nearest to a decimal (or a Fraction)."""
+    x = Fraction(text)
+    return round_ratio(x.numerator, x.denominator, 0, fmt)
+
+
+def from_float(x):
+    if x == 0:
+        return ZERO
+    mantissa, exponent = math.frexp(x)
+    return (int(mantissa * (1 << 53)), exponent - 53)
+
+
+def to_float(x):
+    """The double x stands for; x must be one."""
+    assert abs(x[0]).bit_length() <= 53 and x[1] >= -1074, x
+    return math.ldexp(x[0], x[1])
+
+
+def to_fraction(x):
+    return Fraction(x[0]) * Fraction(2) ** x[1]
+
+
+def multiply(a, b, fmt):
+    return round_ratio(a[0] * b[0], 1, a[1] + b[1], fmt)
+
+
+def divide(a, b, fmt):
+    if b[0] == 0:
+        raise ZeroDivisionError
+    return round_ratio(a[0] if b[0] > 0 else -a[0], abs(b[0]), a[1] - b[1], fmt)
+
+
+def add(a, b, fmt, sign=1):
+    e = min(a[1], b[1])
+    return round_ratio((a[0] << (a[1] - e)) + sign * (b[0] << (b[1] - e)), 1, e, fmt)
+
+
+def check_rounding(log):
+    """The rounding above against the machine's double arithmetic.
+
+    Python's floats are IEEE doubles rounded to nearest, so at 53 bits every
+    operation must agree with them, gradual underflow and overflow included.
+    The extended format goes through the same code with other parameters.
+    """
+    rng = random.Random("rounding")
+    operations = [
+        ("·", multiply, lambda a, b: a * b),
+        ("/", divide, lambda a, b: a / b),
+        ("+", add, lambda a, b: a + b),
+        ("−", lambda a, b, fmt: add(a, b, fmt, -1), lambda a, b: a - b),
+    ]
+    for _ in range(4000):
+        a, b = (rng.choice([1, -1]) * math.ldexp(rng.random() + 0.5,
+                                                  rng.choice([rng.randint(-1100, 1023), rng.randint(-60, 60)]))
+                for _ in range(2))
+        if rng.random() < 0.1:  # close operands: cancellation
+            b = a * (1 + rng.choice([1, -1]) * math.ldexp(rng.random(), -rng.randint(1, 60)))
+        if rng.random() < 0.25:  # short significands: results exactly between two doubles
+            scale = rng.randint(-1100, 960)
+            a, b = (rng.choice([1, -1]) * math.ldexp(rng.randint(1, 1 << 30), scale + rng.randint(0, 30))
+                    for _ in range(2))
+        if a == 0 or b == 0:  # operands are known, hence not zero
+            continue
+        for symbol, model, machine in operations:
+            want = machine(a, b)
+            try:
+                got = to_float(model(from_float(a), from_float(b), DOUBLE))
+            except Overflow:
+                got = math.copysign(math.inf, want)
+            if got != want:  # the sign of a zero is not modelled: a zero is unknown
+                log(f"rounding differs from the machine: {a!r} {symbol} {b!r}: {got!r} instead of {want!r}")
+                return False
+    return True
 
 
 # --- The rule table ----------------------------------------------------------
@@ -89,10 +186,10 @@ CONSTANT_TEXT = {
     "⅔": Fraction(2, 3), "1.5": "1.5", "2": "2", "3": "3", "12.465": "12.465",
     "1000": "1000", "0.001": "0.001",
 }
-CONSTANTS_EXTENDED = {s: ext(Fraction(t)) for s, t in CONSTANT_TEXT.items()}
-CONSTANTS_DOUBLE = {s: dbl(Fraction(t)) for s, t in CONSTANT_TEXT.items()}
-assert CONSTANTS_EXTENDED["NA"] == Fraction("6.02e23")  # exact in extended
-assert CONSTANTS_DOUBLE["NA"] != Fraction("6.02e23")    # but not in double
+CONSTANTS_EXTENDED = {s: decimal(t, EXTENDED) for s, t in CONSTANT_TEXT.items()}
+CONSTANTS_DOUBLE = {s: decimal(t, DOUBLE) for s, t in CONSTANT_TEXT.items()}
+assert to_fraction(CONSTANTS_EXTENDED["NA"]) == Fraction("6.02e23")  # exact in extended
+assert to_fraction(CONSTANTS_DOUBLE["NA"]) != Fraction("6.02e23")    # but not in double
 
 # id | target | sources | p=const | formula. R4 is the first law solved for the
 # work of the gas (Q = ΔU + A); R27 turns Mr into kilograms per mole.
@@ -187,7 +284,7 @@ def parse_formula(text):
     def expression():
         nonlocal pos
         left = operand()
-        if pos < len(tokens) and tokens[pos] in "·/−":
+        if pos < len(tokens) and tokens[pos] in "·/−+":
             op = tokens[pos]
             pos += 1
             return ("op", op, left, operand())
@@ -207,9 +304,15 @@ class Rule:
         self.constant_pressure = cp == "y"
         self.formula = formula
         self.tree = parse_formula(formula)
+        # The text shows every operation's operands: written back from the
+        # tree it is the same text.
+        assert show(self.tree) == formula, formula
         self.symbols = []
         collect_symbols(self.tree, self.symbols)
+        # Read by the formula without being required known.
+        self.also_reads = [s for s in self.symbols if s not in self.sources]
         assert target not in self.symbols
+        assert set(self.sources) <= set(self.symbols), self.id
 
 
 def collect_symbols(node, out):
@@ -221,41 +324,83 @@ def collect_symbols(node, out):
         collect_symbols(node[3], out)
 
 
+def show(node):
+    if node[0] != "op":
+        return node[1]
+
+    def side(n):
+        return show(n) if n[0] != "op" else "(" + show(n) + ")"
+    return f"{side(node[2])} {node[1]} {side(node[3])}"
+
+
 RULES = [Rule(line) for line in RULE_TABLE.strip().splitlines()]
 assert [r.id for r in RULES] == list(range(1, 61))
-for r in RULES:
-    # The sources are exactly the quantities of the formula, except that R48
-    # reads V without requiring it.
-    expected = set(r.symbols) - ({"V"} if r.id == 48 else set())
-    assert set(r.sources) == expected, r.id
+# Only R48 reads a quantity (V) that it does not require.
+assert [(r.id, r.also_reads) for r in RULES if r.also_reads] == [(48, ["V"])]
+assert [r.id for r in RULES if r.constant_pressure] == [2, 3]
+
+# The heat command's last step, after its sweeps: the first law gives the
+# heat. No group computes Q.
+HEAT_BALANCE = Rule(" 0 | Q  | ΔU, A       |   | ΔU + A")
+
+
+def groups_of(rules):
+    """(id, target, first rule id, last rule id): the runs of one target."""
+    groups = []
+    for rule in rules:
+        if groups and groups[-1][1] == rule.target:
+            groups[-1][3] = rule.id
+        else:
+            groups.append([len(groups) + 1, rule.target, rule.id, rule.id])
+    assert len({g[1] for g in groups}) == len(groups), "a target in two runs"
+    return [tuple(g) for g in groups]
+
+
+GROUPS = groups_of(RULES)
+assert len(GROUPS) == 16
+# Mr, ΔV, ΔU and Q are only read.
+assert set(QUANTITIES) - {g[1] for g in GROUPS} == {"Mr", "ΔV", "ΔU", "Q"}
 
 # --- Evaluation --------------------------------------------------------------
 
 
-def evaluate(node, env, rounding, constants):
+OPERATIONS = {
+    "·": multiply,
+    "/": divide,
+    "+": add,
+    "−": lambda a, b, fmt: add(a, b, fmt, -1),
+}
+
+
+def evaluate(node, env, fmt, constants):
+    """The formula's value, each operation rounded to fmt."""
     kind = node[0]
     if kind == "q":
         return env[node[1]]
     if kind == "c":
         return constants[node[1]]
-    a = evaluate(node[2], env, rounding, constants)
-    b = evaluate(node[3], env, rounding, constants)
-    op = node[1]
-    if op == "·":
-        return rounding(a * b)
-    if op == "/":
-        return rounding(a / b)
-    return rounding(a - b)
+    a = evaluate(node[2], env, fmt, constants)
+    b = evaluate(node[3], env, fmt, constants)
+    return OPERATIONS[node[1]](a, b, fmt)
+
+
+def env_of(values):
+    return {s: from_float(v) for s, v in values.items()}
+
+
+def extended(tree, env):
+    """The extended result, before it is stored."""
+    return evaluate(tree, env, EXTENDED, CONSTANTS_EXTENDED)
 
 
 def stored(tree, env):
     """What the rule stores: extended steps, one rounding to double."""
-    return dbl(evaluate(tree, env, ext, CONSTANTS_EXTENDED))
+    return to_float(dbl(extended(tree, env)))
 
 
 def in_double(tree, env):
     """The same formula computed in double throughout."""
-    return evaluate(tree, env, dbl, CONSTANTS_DOUBLE)
+    return to_float(evaluate(tree, env, DOUBLE, CONSTANTS_DOUBLE))
 
 
 # --- Likely mistakes, as rewritten trees --------------------------------------
@@ -268,14 +413,6 @@ REGROUP = {
     ("right", "·", "·"): ("·", "·"), ("right", "/", "·"): ("/", "/"),
     ("right", "·", "/"): ("·", "/"), ("right", "/", "/"): ("/", "·"),
 }
-
-
-def show(node):
-    if node[0] != "op":
-        return node[1]
-    def side(n):
-        return show(n) if n[0] != "op" else "(" + show(n) + ")"
-    return f"{side(node[2])} {node[1]} {side(node[3])}"
 
 
 def local_rewrites(node):
@@ -318,7 +455,7 @@ def rewrites(node):
 
 def uses_inexact_constant(node):
     if node[0] == "c":
-        return CONSTANTS_EXTENDED[node[1]] != CONSTANTS_DOUBLE[node[1]]
+        return to_fraction(CONSTANTS_EXTENDED[node[1]]) != to_fraction(CONSTANTS_DOUBLE[node[1]])
     if node[0] == "op":
         return uses_inexact_constant(node[2]) or uses_inexact_constant(node[3])
     return False
@@ -329,7 +466,7 @@ def mistakes(rule):
     out = [("plain double arithmetic", lambda env: in_double(rule.tree, env))]
     if uses_inexact_constant(rule.tree):
         out.append(("constants held as doubles",
-                    lambda env: dbl(evaluate(rule.tree, env, ext, CONSTANTS_DOUBLE))))
+                    lambda env: to_float(dbl(evaluate(rule.tree, env, EXTENDED, CONSTANTS_DOUBLE)))))
     for description, tree in rewrites(rule.tree):
         out.append((description, lambda env, t=tree: stored(t, env)))
     return out
@@ -367,6 +504,9 @@ TYPICAL = {
 # and then the double result differs from the extended one.
 EXTRA = {
     4: [{"Q": 1449900.0, "ΔU": 0.089301}],
+    # The same for the heat balance: the extended sum lands on a midpoint that
+    # the exact sum is not on, so double arithmetic rounds the other way.
+    0: [{"ΔU": 1593.3, "A": 0.33596}],
 }
 
 
@@ -396,38 +536,114 @@ def caught_by(rule, checks, env):
     return result, caught
 
 
+def midpoint_offset(x):
+    """Where the extended x lies from the midpoint between the two doubles
+    around it, in units of its last place (2^-63 of its binade): 0 on the
+    midpoint, positive further from zero. A double lies 1024 units away."""
+    q, quantum = x
+    magnitude = abs(q)
+    exponent = magnitude.bit_length() - 1 + quantum
+    extra = max(exponent, DOUBLE[1]) - (DOUBLE[0] - 1) - quantum  # bits the double drops
+    return (magnitude & ((1 << extra) - 1)) - (1 << (extra - 1))
+
+
+NEAR = 4                 # units of the last place from a midpoint
+MIDPOINT_TRIALS = 16000  # a tie turns up about once in 2048 tries
+POOL = 3                 # cases of each kind to choose from
+
+# Rules whose extended result never lies near a midpoint between doubles, and
+# why; the search confirms it finds none.
+NO_MIDPOINT = {
+    27: "Mr / 1000: the bits beyond the double's are those of Mr's significand "
+        "mod 125 over 125, which come closest 8 units short of or beyond a midpoint",
+    40: "⅔ · E: beyond the double's bits the product repeats 01 or 10 or is zero, "
+        "341, 342 or 1024 units from a midpoint",
+}
+# Rules whose extended result is on a midpoint or well away from one.
+NO_NEAR_MIDPOINT = {
+    54: "Θ / ⅔ is 1.5 · Θ less a fraction of a unit of its last place, which rounds "
+        "back to 1.5 · Θ: on a midpoint, or 512 or 1024 units from one",
+}
+
+
+def midpoint_search(rule):
+    """Realistic operands whose extended result lies near a midpoint.
+
+    Returns up to POOL found on a midpoint (where the stored double is the
+    even one) and up to POOL found within NEAR units of one.
+    """
+    rng = random.Random(f"midpoint R{rule.id}")
+    ties, near = [], []
+    for _ in range(MIDPOINT_TRIALS):
+        values = {s: candidate(rng, s) for s in rule.symbols}
+        try:
+            x = extended(rule.tree, env_of(values))
+            if x == ZERO or dbl(x) == ZERO:
+                continue
+        except Overflow:
+            continue
+        offset = midpoint_offset(x)
+        if offset == 0 and len(ties) < POOL:
+            ties.append(values)
+        elif offset != 0 and abs(offset) <= NEAR and len(near) < POOL:
+            near.append(values)
+        if len(ties) == len(near) == POOL:
+            break
+    return ties, near
+
+
 def choose_cases(rule):
     """Cases for rule that together tell it from every mistake they can.
 
     The first case has typical values, the next ones (if any) are given by
-    hand; then each mistake still uncaught gets a search of its own. Most
-    mistakes move the extended result by an ulp or so, which shows in the
-    double only near a rounding boundary, hence the long searches.
+    hand. Then come a case on a midpoint between doubles and one near a
+    midpoint, each the one of its search that tells apart the most mistakes
+    still uncaught; then each mistake
+    still uncaught gets a search of its own. Most mistakes move the extended
+    result by a unit of its last place or so, which shows in the double only
+    near a midpoint, hence the long searches.
+
+    Returns the mistakes, the cases as (kind, values, result, caught), the
+    mistakes no case tells apart, and whether a case on a midpoint and one
+    near a midpoint were found.
     """
-    rng = random.Random(rule.id)
     checks = mistakes(rule)
     cases = []
-    for values in [{s: float(TYPICAL[s][0]) for s in rule.symbols}] + EXTRA.get(rule.id, []):
-        result, caught = caught_by(rule, checks, {s: Fraction(v) for s, v in values.items()})
+
+    def add(kind, values):
+        result, caught = caught_by(rule, checks, env_of(values))
         assert result is not None, rule.id
-        cases.append((values, result, caught))
-    uncaught = set(range(len(checks))) - set().union(*(c for _, _, c in cases))
+        cases.append((kind, values, result, caught))
+        return caught
+
+    add("typical values", {s: float(TYPICAL[s][0]) for s in rule.symbols})
+    for values in EXTRA.get(rule.id, []):
+        add("given by hand", values)
+    uncaught = set(range(len(checks))) - set().union(*(c[3] for c in cases))
+
+    ties, near = midpoint_search(rule)
+    assert not ties or rule.id not in NO_MIDPOINT, rule.id
+    assert not near or rule.id not in NO_MIDPOINT | NO_NEAR_MIDPOINT, rule.id
+    for pool in ties, near:
+        if pool:
+            best = max(pool, key=lambda v: len(caught_by(rule, checks, env_of(v))[1] & uncaught))
+            uncaught -= add("midpoint", best)
+
+    rng = random.Random(rule.id)
     missed = []
     while uncaught:
         target = min(uncaught)
         for _ in range(40000):
             values = {s: candidate(rng, s) for s in rule.symbols}
-            env = {s: Fraction(v) for s, v in values.items()}
+            env = env_of(values)
             result, caught = caught_by(rule, [checks[target]], env)
             if caught:
-                result, caught = caught_by(rule, checks, env)
-                cases.append((values, result, caught))
-                uncaught -= caught
+                uncaught -= add("search", values)
                 break
         else:
             missed.append(checks[target][0])
             uncaught.discard(target)
-    return checks, cases, missed
+    return checks, cases, missed, (bool(ties), bool(near))
 
 
 # --- Worked examples ---------------------------------------------------------
@@ -452,17 +668,17 @@ WORKED = [
 
 def check_worked_examples(log):
     ok = True
-    for rid, values, decimal in WORKED:
+    for rid, values, text in WORKED:
         rule = RULES[rid - 1]
-        env = {s: Fraction(v) for s, v in values.items()}
+        env = env_of(values)
         got = stored(rule.tree, env)
-        want = dbl(Fraction(decimal))
+        want = to_float(decimal(text, DOUBLE))
         status = "ok" if got == want else "DIFFERS"
         ok &= got == want
         log(f"  R{rid} {values}: {float(got)!r} ({float(got).hex()}), nearest double to "
-            f"{decimal}: {status}")
+            f"{text}: {status}")
     try:
-        stored(RULES[29].tree, {"m0": Fraction(1e300)})
+        stored(RULES[29].tree, {"m0": from_float(1e300)})
         log("  R30 m0 = 1e300: no overflow: DIFFERS")
         ok = False
     except Overflow:
@@ -477,41 +693,125 @@ def literal(value):
     return float(value).hex()
 
 
-def main():
-    log = lambda text: print(text, file=sys.stderr)
-    out = []
-    out.append("// Generated by rule_model.py from its own rule table; do not edit.")
-    out.append("// Regenerate: python3 solver/tests/rule_model.py > solver/tests/RuleCases.inc")
-    out.append("// Row: rule id, operands, the stored result of the extended evaluation,")
-    out.append("// and what the same formula gives computed in double throughout.")
+def quantities(symbols):
+    return "{" + ", ".join(QUANTITIES[s] for s in symbols) + "}"
+
+
+def rule_row(rule):
+    return (f"{{{rule.id}, {QUANTITIES[rule.target]}, {quantities(rule.sources)}, "
+            f"{quantities(rule.also_reads)}, {str(rule.constant_pressure).lower()}, "
+            f"\"{rule.formula}\"}},")
+
+
+def case_comment(kind, values, rule, checks, caught):
+    if kind == "midpoint":
+        offset = midpoint_offset(extended(rule.tree, env_of(values)))
+        where = ("on a midpoint between doubles" if offset == 0 else
+                 f"{abs(offset)} unit(s) of its last place {'beyond' if offset > 0 else 'short of'} "
+                 "a midpoint between doubles")
+        kind = f"extended result {where}"
+    names = "; ".join(checks[i][0] for i in sorted(caught))
+    if kind == "search":
+        return f"//   tells apart: {names}"
+    return f"//   {kind}" + (f"; tells apart: {names}" if names else "")
+
+
+def generate(log):
+    """The text of RuleModel.inc, or None when a check of the model fails."""
+    log("Rounding against the machine's doubles:")
+    if not check_rounding(log):
+        return None
+    log("  ok")
+    out = [
+        "// Generated by rule_model.py from its own rule table; do not edit.",
+        "// Regenerate: python3 solver/tests/rule_model.py",
+        "",
+        "// The rules in the standard order: id, target, sources (in any order), the",
+        "// quantities the formula reads besides its sources, whether the rule needs",
+        "// p=coust, and the formula.",
+        "const std::vector<TModelRule> ModelRules = {",
+    ]
+    out += [f"    {rule_row(rule)}" for rule in RULES]
+    out.append("};")
+    out.append("")
+    out.append("// The heat command's last step.")
+    out.append(f"const TModelRule ModelHeatBalance = {rule_row(HEAT_BALANCE)[:-1]};")
+    out.append("")
+    out.append("// The groups, the runs of rules with one target: id, target, first and last rule.")
+    out.append("const std::vector<TModelGroup> ModelGroups = {")
+    out += [f"    {{{g}, {QUANTITIES[t]}, {first}, {last}}}," for g, t, first, last in GROUPS]
+    out.append("};")
+    out.append("")
+    out.append("// Cases: rule id (0 for the heat balance), operands, the stored result of the")
+    out.append("// extended evaluation, and what the same formula gives computed in double")
+    out.append("// throughout. The first case of each rule has typical values.")
+    out.append("const std::vector<TRuleCase> RuleCases = {")
     differing = 0
     total = 0
-    for rule in RULES:
-        checks, cases, missed = choose_cases(rule)
-        out.append(f"// R{rule.id}: {rule.target} = {rule.formula}")
-        for values, result, caught in cases:
-            env = {s: Fraction(v) for s, v in values.items()}
-            plain = in_double(rule.tree, env)
+    without_midpoint = []
+    for rule in RULES + [HEAT_BALANCE]:
+        checks, cases, missed, midpoints = choose_cases(rule)
+        name = f"R{rule.id}" if rule.id else "heat balance"
+        out.append(f"// {name}: {rule.target} = {rule.formula}")
+        if missed:
+            out.append(f"//   no case found against: {'; '.join(missed)}")
+        if rule.id in NO_MIDPOINT:
+            out.append(f"//   never near a midpoint between doubles: {NO_MIDPOINT[rule.id]}")
+        elif rule.id in NO_NEAR_MIDPOINT:
+            out.append(f"//   never just off a midpoint between doubles: {NO_NEAR_MIDPOINT[rule.id]}")
+        if midpoints != (rule.id not in NO_MIDPOINT, rule.id not in NO_MIDPOINT | NO_NEAR_MIDPOINT):
+            without_midpoint.append(name)
+            out.append("//   the search found no operands on or near a midpoint that the model "
+                       "cannot rule out")
+        for kind, values, result, caught in cases:
+            plain = in_double(rule.tree, env_of(values))
             differing += plain != result
             total += 1
             operands = ", ".join(
                 f"{{{QUANTITIES[s]}, {literal(v)} /* {s} = {v!r} */}}" for s, v in values.items())
-            names = "; ".join(checks[i][0] for i in sorted(caught)) or "typical values"
-            out.append(f"//   tells apart: {names}")
+            out.append(case_comment(kind, values, rule, checks, caught))
             out.append(f"{{{rule.id}, {{{operands}}},")
-            out.append(f" {literal(result)} /* {float(result)!r} */, {literal(plain)}}},")
-        log(f"R{rule.id:<2} {rule.target} = {rule.formula}: {len(cases)} case(s)"
+            out.append(f" {literal(result)} /* {result!r} */, {literal(plain)}}},")
+        log(f"{name:<3} {rule.target} = {rule.formula}: {len(cases)} case(s)"
             + ("" if not missed else f"; no case found against: {'; '.join(missed)}"))
+    out.append("};")
     log(f"{total} cases, {differing} of them differ in plain double arithmetic")
+    log("never near a midpoint: " + ", ".join(f"R{i}" for i in NO_MIDPOINT)
+        + "; on a midpoint but never just off one: " + ", ".join(f"R{i}" for i in NO_NEAR_MIDPOINT))
+    log("no midpoint case found where one may exist: " + (", ".join(without_midpoint) or "none"))
     log("Worked examples:")
     if not check_worked_examples(log):
         log("a worked example disagrees with the model")
-        return 1
+        return None
     if differing == 0:
         log("no case shows the extended evaluation")
+        return None
+    return "\n".join(out) + "\n"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; fail when RuleModel.inc is not what would be written")
+    args = parser.parse_args()
+    log = lambda text: print(text, file=sys.stderr)
+    text = generate(log)
+    if text is None:
         return 1
-    print("\n".join(out))
-    return 0
+    path = Path(__file__).resolve().with_name("RuleModel.inc")
+    if not args.check:
+        path.write_text(text, encoding="utf-8")
+        return 0
+    committed = path.read_text(encoding="utf-8") if path.exists() else ""
+    if committed == text:
+        log(f"{path.name} is up to date")
+        return 0
+    diff = difflib.unified_diff(committed.splitlines(), text.splitlines(),
+                                f"{path.name} (in the tree)", f"{path.name} (model)", lineterm="")
+    for line in list(diff)[:60]:
+        log(line)
+    log(f"{path.name} is out of date: run python3 {Path(__file__).name} and commit the result")
+    return 1
 
 
 if __name__ == "__main__":
