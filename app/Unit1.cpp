@@ -306,7 +306,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         QStringList formulas;
-        for (const std::string& line : ExplanationFormulas(Explain(*shownResult_), decimalMark_)) {
+        for (const std::string& line : ExplanationInShort(Explain(*shownResult_), decimalMark_)) {
             formulas.push_back(Utf8(line));
         }
         QToolTip::showText(help->globalPos(), formulas.join(u'\n'), Label1);
@@ -394,8 +394,8 @@ void TForm1::changeEvent(QEvent* event)
 
 void TForm1::RunButton(int button)
 {
-    if (const std::optional<TSolveInputs> shown = RunButtonCommand(button, *port_, decimalMark_)) {
-        KeepResult(*shown);
+    if (const std::optional<TShownResult> shown = RunButtonCommand(button, *port_, decimalMark_)) {
+        KeepResult(shown->inputs);
     }
 }
 

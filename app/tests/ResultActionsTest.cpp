@@ -37,12 +37,14 @@ QStringList Utf8Lines(std::initializer_list<const char*> lines)
 // The numbers were checked against the same formulas evaluated in 80-bit
 // extended arithmetic, rounded to double after each rule.
 const QStringList MassSteps = Utf8Lines({
-    "m0 = M / NA = 0,03 / 6,02E23 = 4,98338870431894E-26   (R32, проход 1)",
-    "n = ρ / m0 = 1,2 / 4,98338870431894E-26 = 2,408E25   (R21, проход 2)",
-    "p = (k · n) · T = (1,38E-23 · 2,408E25) · 300 = 99691,2   (R9, проход 3)",
-    "A = p · ΔV = 99691,2 · 0,01 = 996,912   (R2, проход 4)",
-    "m = (A / (R · ΔT)) · M = (996,912 / (8,31 · 10)) · 0,03 = 0,359896028880866   (R56, проход 4)",
-    "Дано: M = 0,03, T = 300, ρ = 1,2, ΔT = 10, ΔV = 0,01",
+    "Дано: M = 0,03 кг/моль, T = 300 К, ρ = 1,2 кг/м³, ΔT = 10 К, ΔV = 0,01 м³, p = const",
+    "1. масса одной молекулы m0 = M / NA = 0,03 / 6,02E23 = 4,98338870431894E-26 кг",
+    "2. концентрация n = ρ / m0 = 1,2 / 4,98338870431894E-26 = 2,408E25 м⁻³",
+    "3. давление p = (k · n) · T = (1,38E-23 · 2,408E25) · 300 = 99691,2 Па",
+    "4. работа газа A = p · ΔV = 99691,2 · 0,01 = 996,912 Дж",
+    "5. масса m = (A / (R · ΔT)) · M = (996,912 / (8,31 · 10)) · 0,03 = 0,359896028880866 кг",
+    "Ответ: масса m = 0,359896028880866 кг",
+    "Постоянные: NA = 6,02E23 моль⁻¹, R = 8,31 Дж/(моль·К), k = 1,38E-23 Дж/К",
 });
 
 const QStringList MassFormulas = Utf8Lines({
@@ -245,7 +247,7 @@ TEST_F(ResultActions, StepsWindowListsTheChainOfTheFourSweepProblem)
     Click(form_->Button1);
     PressOnEdit6(Qt::Key_F1, Qt::NoModifier);
     EXPECT_EQ(form_->findChildren<TStepsWindow*>().size(), 1);
-    EXPECT_EQ(StepsShown(), Utf8Lines({"«масса» введено пользователем: m = 2"}));
+    EXPECT_EQ(StepsShown(), Utf8Lines({"Ответ: масса m = 2 кг — введено вами, не вычислено."}));
 }
 
 // The fields keep Ctrl+C for their own text; the result has its own keys,
@@ -294,17 +296,19 @@ TEST_F(ResultActions, AfterAnErrorThePreviousResultIsTheOneOffered)
     PressOnEdit6(Qt::Key_F1, Qt::NoModifier);
     EXPECT_EQ(StepsShown(), MassSteps);
 
-    // The next result that shows replaces it, in the open list too. The
-    // pressure command reaches p a sweep earlier than the mass command.
+    // The next result that shows replaces it, in the open list too.
     ActivateForm();
     Edit(8)->setText(QStringLiteral("0"));
     Click(form_->Button4);
     QTest::qWait(10);
-    EXPECT_EQ(StepsShown(),
-              MassSteps.mid(0, 2) + Utf8Lines({
-                                        "p = (k · n) · T = (1,38E-23 · 2,408E25) · 300 = 99691,2   (R9, проход 2)",
-                                        "Дано: M = 0,03, T = 300, ρ = 1,2",
-                                    }));
+    EXPECT_EQ(StepsShown(), Utf8Lines({
+                                "Дано: M = 0,03 кг/моль, T = 300 К, ρ = 1,2 кг/м³",
+                                "1. масса одной молекулы m0 = M / NA = 0,03 / 6,02E23 = 4,98338870431894E-26 кг",
+                                "2. концентрация n = ρ / m0 = 1,2 / 4,98338870431894E-26 = 2,408E25 м⁻³",
+                                "3. давление p = (k · n) · T = (1,38E-23 · 2,408E25) · 300 = 99691,2 Па",
+                                "Ответ: давление p = 99691,2 Па",
+                                "Постоянные: NA = 6,02E23 моль⁻¹, k = 1,38E-23 Дж/К",
+                            }));
 }
 
 TEST_F(ResultActions, BeforeAnyResultNothingIsOffered)
@@ -342,7 +346,7 @@ TEST_F(ResultActions, ToolTipShowsTheFormulasOnly)
 
     Edit(7)->setText(QStringLiteral("100000"));
     Click(form_->Button4);
-    EXPECT_EQ(ToolTipOfResult(), Utf8("«давление» введено пользователем: p = 100000"));
+    EXPECT_EQ(ToolTipOfResult(), Utf8("введено: p = 100000 Па"));
 }
 
 // Nothing of this joins the window: the client keeps its 64 controls and
