@@ -65,6 +65,9 @@ void TSideWindow::Present()
 {
     if (!isVisible()) {
         PlaceBesideOwner();
+        show();
+        // Once shown, the frame may be known; placed again with it.
+        PlaceBesideOwner();
     }
     show();
     raise();

@@ -658,9 +658,40 @@ TEST_F(ResultActions, OpenWindowsFollowALocaleChange)
     EXPECT_EQ(form_->Label1->text(), Utf8("масса равна 0,359896028880866кг"));
 }
 
-// The list opens beside its window, not over its fields: on the right where
-// there is room, else on the left. (The main window leaves too little room
-// on the test screen; a small window stands in for it.)
+// Beside the main window, not over its fields: on its right, or on its left
+// when it stands near the screen's right edge. A screen too narrow for that
+// (the default test screen of 800 pixels) still shows the whole list.
+TEST_F(ResultActions, StepsWindowOpensBesideTheMainWindow)
+{
+    TypeFourSweepProblem();
+    Click(form_->Button1);
+    const QRect screen = form_->screen()->availableGeometry();
+    for (const bool nearTheRightEdge : {false, true}) {
+        if (nearTheRightEdge) {
+            form_->move(screen.right() + 1 - form_->frameGeometry().width() - 10, form_->y());
+            ActivateForm();
+        }
+        PressOnEdit6(Qt::Key_F1, Qt::NoModifier);
+        ASSERT_NE(Steps(), nullptr);
+        QTest::qWait(10);
+        const QRect main = form_->frameGeometry();
+        const QRect steps = Steps()->frameGeometry();
+        const int room = nearTheRightEdge ? main.left() - screen.left() : screen.right() - main.right();
+        if (room - TSideWindow::Gap >= TSideWindow::SmallestBesideWidth) {
+            EXPECT_FALSE(steps.intersects(main)) << nearTheRightEdge;
+            EXPECT_EQ(nearTheRightEdge ? main.left() - steps.right() : steps.left() - main.right(),
+                      TSideWindow::Gap + 1)
+                << nearTheRightEdge;
+            EXPECT_EQ(steps.top(), main.top());
+        }
+        EXPECT_TRUE(screen.contains(Steps()->geometry())) << nearTheRightEdge;
+        EXPECT_TRUE(ShowsAllItsLines() || steps.width() < Steps()->sizeHint().width()) << nearTheRightEdge;
+        Steps()->close();
+    }
+}
+
+// The same with a small window for the main one, so that both sides are
+// tried on any test screen.
 TEST(StepsWindowPlacement, OpensBesideItsOwner)
 {
     QWidget owner;
@@ -682,7 +713,7 @@ TEST(StepsWindowPlacement, OpensBesideItsOwner)
         if (onTheLeftOfTheScreen) {
             EXPECT_EQ(mine.left(), theirs.right() + 1 + TSideWindow::Gap);
         } else {
-            EXPECT_EQ(mine.right() + 1 + TSideWindow::Gap, theirs.left() + mine.width() - steps->width());
+            EXPECT_EQ(theirs.left() - mine.right(), TSideWindow::Gap + 1);
         }
         EXPECT_EQ(mine.top(), theirs.top());
         EXPECT_TRUE(screen.contains(mine));
