@@ -12,7 +12,9 @@ target_include_directories(fizika_solve_cases PUBLIC ${CMAKE_CURRENT_LIST_DIR} $
 target_link_libraries(fizika_solve_cases PUBLIC fizika_commands PRIVATE fizika_warnings)
 
 add_executable(solve_command_tests SolveCommandsTest.cpp FirstStepTest.cpp ExplanationTest.cpp WindowDescriptionTest.cpp
-                                   ErrorTextTest.cpp)
+                                   ErrorTextTest.cpp GuideTest.cpp)
 target_link_libraries(solve_command_tests PRIVATE fizika_commands fizika_solve_cases fizika_warnings GTest::gtest_main)
+# The help must say what the full user guide says.
+target_compile_definitions(solve_command_tests PRIVATE FIZIKA_USER_GUIDE="${PROJECT_SOURCE_DIR}/docs/guide.ru.md")
 include(GoogleTest)
 gtest_discover_tests(solve_command_tests DISCOVERY_TIMEOUT 30)
