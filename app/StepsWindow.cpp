@@ -1,8 +1,11 @@
 #include "StepsWindow.h"
 
+#include "Controls.h"
+
+#include <QAction>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -10,74 +13,79 @@
 
 namespace {
 
-constexpr int Gap = 8;  // between the two windows
 constexpr QSize SmallestSize(320, 120);
+
+// Wants room for every line it holds, whole.
+class TStepsText final : public QPlainTextEdit {
+public:
+    explicit TStepsText(QWidget* parent) : QPlainTextEdit(parent) {}
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        const QStringList lines = toPlainText().split(u'\n');
+        int widest = 0;
+        for (const QString& line : lines) {
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        }
+        // The frame and the document's margins, and room for a line and a
+        // scroll bar more: a line's box may be a pixel taller than the
+        // font's spacing, and a window the screen cuts short scrolls.
+        const int margins = 2 * (frameWidth() + static_cast<int>(document()->documentMargin()));
+        const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        return {widest + margins + scrollBar, static_cast<int>(lines.size() + 1) * metrics.lineSpacing() + margins};
+    }
+};
 
 }  // namespace
 
-TStepsWindow::TStepsWindow(QWidget* owner) : QWidget(owner, Qt::Window)
+TStepsWindow::TStepsWindow(QWidget* owner) : TSideWindow(owner, QStringLiteral("Как найдено"))
 {
     setObjectName(QStringLiteral("StepsWindow"));
-    setWindowTitle(QStringLiteral("Как найдено"));
 
-    text_ = new QPlainTextEdit(this);
+    text_ = new TStepsText(this);
     text_->setObjectName(QStringLiteral("steps"));
     text_->setAccessibleName(QStringLiteral("Как найдено"));
     text_->setReadOnly(true);
     // Selectable by keyboard too, so a line can be copied, or read line by
     // line with a screen reader's caret.
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    // A formula broken over two lines would read as two rules.
+    // A step broken over two lines would read as two steps.
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    helpButton_ = new TPushButton(QStringLiteral("Справка"), this);
+    helpButton_->setObjectName(QStringLiteral("HelpButton"));
+    helpButton_->setToolTip(QStringLiteral("Как пользоваться программой (F1)"));
+    connect(helpButton_, &QPushButton::clicked, this, &TStepsWindow::HelpWanted);
+
+    auto* const help = new QAction(this);
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this, &TStepsWindow::HelpWanted);
+    addAction(help);
+
+    auto* const buttons = new QHBoxLayout;
+    buttons->setContentsMargins(6, 0, 6, 6);
+    buttons->addStretch();
+    buttons->addWidget(helpButton_);
 
     auto* const layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(text_);
+    layout->addLayout(buttons);
 }
 
-void TStepsWindow::SetLines(const QStringList& lines) { text_->setPlainText(lines.join(u'\n')); }
-
-QStringList TStepsWindow::Lines() const { return text_->toPlainText().split(u'\n'); }
-
-void TStepsWindow::Present()
+void TStepsWindow::SetLines(const QStringList& lines)
 {
-    if (!placed_) {
-        placed_ = true;
-        FitAndPlace();
+    text_->setPlainText(lines.join(u'\n'));
+    if (isVisible()) {
+        Refit();
     }
-    show();
-    raise();
-    activateWindow();
 }
 
-void TStepsWindow::FitAndPlace()
+QSize TStepsWindow::WantedSize() const
 {
-    const QWidget* const owner = parentWidget()->window();
-    const QRect screen = owner->screen()->availableGeometry();
-
-    const QFontMetrics metrics(text_->font());
-    int widest = 0;
-    const QStringList lines = Lines();
-    for (const QString& line : lines) {
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    }
-    const int margins = 2 * (text_->frameWidth() + static_cast<int>(text_->document()->documentMargin()));
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    QSize wanted(widest + margins + scrollBar, static_cast<int>(lines.size() + 1) * metrics.lineSpacing() + margins);
-    wanted = wanted.expandedTo(SmallestSize).boundedTo(screen.size() * 9 / 10);
-    resize(wanted);
-
-    // Beside the owner, so that both show: on the right where there is
-    // room, else on the left, else as far right as the screen allows.
-    const QRect beside = owner->frameGeometry();
-    int left = beside.right() + 1 + Gap;
-    if (left + wanted.width() > screen.right()) {
-        left = beside.left() - Gap - wanted.width();
-        if (left < screen.left()) {
-            left = screen.right() + 1 - wanted.width();
-        }
-    }
-    const int top =
-        std::clamp(beside.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - wanted.height()));
-    move(left, top);
+    text_->updateGeometry();
+    layout()->activate();
+    return sizeHint().expandedTo(SmallestSize);
 }

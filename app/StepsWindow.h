@@ -1,28 +1,34 @@
-// "Как найдено": a small window beside the main one that lists, one line per
-// rule, how the shown result was found. It never takes input of its own.
+// "Как найдено": a small window beside the main one that shows how the shown
+// result was found, as a solution is written in a notebook, and leads on to
+// the help. It never changes anything in the main window.
 #pragma once
 
+#include "SideWindow.h"
+
 #include <QStringList>
-#include <QWidget>
 
 class QPlainTextEdit;
+class QPushButton;
 
-class TStepsWindow final : public QWidget {
+class TStepsWindow final : public TSideWindow {
     Q_OBJECT
 public:
-    // Owned by owner and closed with it; a window of its own, not modal.
     explicit TStepsWindow(QWidget* owner);
 
+    // Shows the lines; an open window takes the size they want.
     void SetLines(const QStringList& lines);
 
-    // Shows and activates it; the first time sized to its lines and placed
-    // beside the owner, later where the user left it.
-    void Present();
+    // Shows and activates it, beside the owner when it opens.
+    using TSideWindow::Present;
+
+signals:
+    // "Справка", or F1 in this window.
+    void HelpWanted();
+
+protected:
+    QSize WantedSize() const override;
 
 private:
-    QStringList Lines() const;
-    void FitAndPlace();
-
     QPlainTextEdit* text_ = nullptr;
-    bool placed_ = false;
+    QPushButton* helpButton_ = nullptr;
 };

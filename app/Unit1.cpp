@@ -4,7 +4,10 @@
 #include "ErrorBox.h"
 #include "ErrorText.h"
 #include "Explanation.h"
+#include "Guide.h"
+#include "HelpWindow.h"
 #include "NumberText.h"
+#include "ResultColour.h"
 #include "SolveCommands.h"
 #include "StepsWindow.h"
 #include "WindowPort.h"
@@ -226,7 +229,7 @@ void TForm1::CreateResultActions()
     // Window-wide, so they work wherever the focus is. Neither key means
     // anything to a field: Ctrl+C, Ctrl+V and Ctrl+A stay the field's own.
     // Ctrl+Shift+C copies "the other thing" as in a terminal; F1 asks for
-    // help, and how the answer was found is the help this window has.
+    // help: how the answer was found once there is one, the guide before.
     const auto create = [this](const QString& text, const QKeySequence& keys, THandler handler) {
         auto* const action = new QAction(text, this);
         action->setShortcut(keys);
@@ -242,6 +245,13 @@ void TForm1::CreateResultActions()
     copyAction_->setObjectName(QStringLiteral("CopyResultAction"));
     stepsAction_ = create(QStringLiteral("Как найдено"), QKeySequence(Qt::Key_F1), &TForm1::ShowSteps);
     stepsAction_->setObjectName(QStringLiteral("ShowStepsAction"));
+    auto* const separator = new QAction(this);
+    separator->setSeparator(true);
+    Label1->addAction(separator);
+    // F1 belongs to it only until "Как найдено" has something to show: a
+    // disabled action's key is free, so the two never compete for it.
+    helpAction_ = create(QStringLiteral("Справка"), QKeySequence(Qt::Key_F1), &TForm1::ShowHelp);
+    helpAction_->setObjectName(QStringLiteral("ShowHelpAction"));
 
     Label1->setContextMenuPolicy(Qt::ActionsContextMenu);
     // The tool tip is worked out when asked for, so a click pays nothing.
@@ -251,11 +261,14 @@ void TForm1::CreateResultActions()
     stepsAction_->setEnabled(false);
 }
 
-void TForm1::KeepResult(const TSolveInputs& inputs)
+void TForm1::KeepResult(const TShownResult& shown)
 {
-    shownResult_ = inputs;
+    shownResult_ = shown.inputs;
+    resultFound_ = !IsUnknown(shown.value);
     copyAction_->setEnabled(true);
     stepsAction_->setEnabled(true);
+    helpAction_->setShortcut(QKeySequence());
+    MarkResult();
     // An open list follows the new result once the click is over.
     if (stepsWindow_ != nullptr && stepsWindow_->isVisible()) {
         QTimer::singleShot(0, this, &TForm1::RefreshOpenSteps);
@@ -276,9 +289,20 @@ void TForm1::ShowSteps(QObject*)
     }
     if (stepsWindow_ == nullptr) {
         stepsWindow_ = new TStepsWindow(this);
+        connect(stepsWindow_, &TStepsWindow::HelpWanted, this,
+                [this] { RunClickHandler(&TForm1::ShowHelp, stepsWindow_); });
     }
     stepsWindow_->SetLines(StepLines());
     stepsWindow_->Present();
+}
+
+void TForm1::ShowHelp(QObject*)
+{
+    if (helpWindow_ == nullptr) {
+        helpWindow_ = new THelpWindow(this);
+    }
+    helpWindow_->SetHtml(Utf8(GuideHtml(decimalMark_)));
+    helpWindow_->Present();
 }
 
 void TForm1::RefreshOpenSteps()
@@ -286,6 +310,30 @@ void TForm1::RefreshOpenSteps()
     if (shownResult_ && stepsWindow_ != nullptr && stepsWindow_->isVisible()) {
         stepsWindow_->SetLines(StepLines());
     }
+}
+
+void TForm1::RefreshOpenHelp()
+{
+    if (helpWindow_ != nullptr && helpWindow_->isVisible()) {
+        helpWindow_->SetHtml(Utf8(GuideHtml(decimalMark_)));
+    }
+}
+
+void TForm1::MarkResult()
+{
+    if (!shownResult_) {
+        return;
+    }
+    if (resultFound_) {
+        // Back to the window's own colours, whatever they are by then.
+        Label1->setPalette(QPalette());
+        Label1->setAccessibleDescription(QString());
+        return;
+    }
+    QPalette marked;
+    marked.setColor(QPalette::WindowText, NotFoundColour(palette()));
+    Label1->setPalette(marked);
+    Label1->setAccessibleDescription(ResultInShort());
 }
 
 QStringList TForm1::StepLines() const
@@ -297,6 +345,15 @@ QStringList TForm1::StepLines() const
     return lines;
 }
 
+QString TForm1::ResultInShort() const
+{
+    QStringList lines;
+    for (const std::string& line : ExplanationInShort(Explain(*shownResult_), decimalMark_)) {
+        lines.push_back(Utf8(line));
+    }
+    return lines.join(u'\n');
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Label1 && event->type() == QEvent::ToolTip) {
@@ -305,11 +362,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             QToolTip::hideText();
             return true;
         }
-        QStringList formulas;
-        for (const std::string& line : ExplanationFormulas(Explain(*shownResult_), decimalMark_)) {
-            formulas.push_back(Utf8(line));
-        }
-        QToolTip::showText(help->globalPos(), formulas.join(u'\n'), Label1);
+        QToolTip::showText(help->globalPos(), ResultInShort(), Label1);
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -378,6 +431,11 @@ void TForm1::changeEvent(QEvent* event)
     case QEvent::LocaleChange:
         ReadDecimalMark();
         RefreshOpenSteps();
+        RefreshOpenHelp();
+        MarkResult();
+        break;
+    case QEvent::PaletteChange:
+        MarkResult();
         break;
     case QEvent::ActivationChange:
         // The first activation comes after the frame is in place on every
@@ -394,7 +452,7 @@ void TForm1::changeEvent(QEvent* event)
 
 void TForm1::RunButton(int button)
 {
-    if (const std::optional<TSolveInputs> shown = RunButtonCommand(button, *port_, decimalMark_)) {
+    if (const std::optional<TShownResult> shown = RunButtonCommand(button, *port_, decimalMark_)) {
         KeepResult(*shown);
     }
 }

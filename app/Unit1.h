@@ -1,7 +1,8 @@
 // The main window: 64 controls built from one table, 18 click handlers that
 // each hand a command to the commands library, and the place where every
 // error of a click is caught and shown. The result line offers to copy its
-// sentence and to show how it was found.
+// sentence, to show how it was found and the help, and marks a quantity that
+// was not found.
 #pragma once
 
 #include "Controls.h"
@@ -18,6 +19,7 @@
 
 class QAction;
 class QScrollArea;
+class THelpWindow;
 class TStepsWindow;
 class TWindowPort;
 
@@ -102,14 +104,20 @@ private:
 
     // What the shown result was solved from; reached only once a command has
     // shown its sentence, so a failed one leaves the last result in place.
-    void KeepResult(const TSolveInputs& inputs);
+    void KeepResult(const TShownResult& shown);
     // What every button's handler does: run the command of ButtonN.
     void RunButton(int button);
     // The result line's actions; they run like click handlers.
     void CopyResult(QObject* Sender);
     void ShowSteps(QObject* Sender);
+    void ShowHelp(QObject* Sender);
     QStringList StepLines() const;
+    QString ResultInShort() const;
     void RefreshOpenSteps();
+    void RefreshOpenHelp();
+    // A result not found is drawn in a colour of its own and described as
+    // such to screen readers; a found one as any text.
+    void MarkResult();
 
     // The fields and boxes by number, as the commands name them; [0] unused.
     std::array<TEditField*, EditCount + 1> edits_{};
@@ -122,7 +130,10 @@ private:
     bool shownBefore_ = false;
 
     std::optional<TSolveInputs> shownResult_;
+    bool resultFound_ = true;
     QAction* copyAction_ = nullptr;
     QAction* stepsAction_ = nullptr;
+    QAction* helpAction_ = nullptr;
     QPointer<TStepsWindow> stepsWindow_;
+    QPointer<THelpWindow> helpWindow_;
 };

@@ -1,10 +1,11 @@
 #include "Explanation.h"
 
 #include "NumberText.h"
-#include "Window.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -48,6 +49,37 @@ const TQuantityInfo* QuantityBySymbol(std::string_view symbol)
     return nullptr;
 }
 
+const TConstantInfo* ConstantBySymbol(std::string_view symbol)
+{
+    for (const TConstantInfo& info : ConstantTable) {
+        if (symbol == info.symbol) {
+            return &info;
+        }
+    }
+    return nullptr;
+}
+
+// " кг", or nothing for a pure number.
+std::string UnitAfter(const char* unit) { return *unit == '\0' ? std::string() : std::string(" ") + unit; }
+
+// "масса m"
+std::string NameAndSymbol(TQuantity q) { return std::string(InfoOf(q).name) + " " + InfoOf(q).symbol; }
+
+// "m = 2 кг"
+std::string ValueWithUnit(TQuantity q, double value, char32_t decimalMark)
+{
+    return std::string(InfoOf(q).symbol) + " = " + FormatNumber(value, decimalMark) + UnitAfter(InfoOf(q).unit);
+}
+
+std::string Joined(const std::vector<std::string>& items)
+{
+    std::string out;
+    for (const std::string& item : items) {
+        out += (out.empty() ? "" : ", ") + item;
+    }
+    return out;
+}
+
 // A coefficient written in a formula, with the user's decimal mark.
 std::string WithMark(std::string_view number, char32_t decimalMark)
 {
@@ -58,17 +90,16 @@ std::string WithMark(std::string_view number, char32_t decimalMark)
     return out;
 }
 
-// Rewrites each token of a formula: symbols of quantities and constants
-// through `value`, numbers with the decimal mark, the rest as it stands.
-template <typename TValueOf>
-std::string Rewrite(std::string_view formula, char32_t decimalMark, TValueOf value)
+// Calls `token` for each word of a formula (a symbol, a number or an
+// operator) and `gap` for the spaces and parentheses between them.
+template <typename TToken, typename TGap>
+void ForEachToken(std::string_view formula, TToken token, TGap gap)
 {
-    std::string out;
     std::size_t i = 0;
     while (i < formula.size()) {
         const char c = formula[i];
         if (c == ' ' || c == '(' || c == ')') {
-            out += c;
+            gap(c);
             ++i;
             continue;
         }
@@ -76,52 +107,84 @@ std::string Rewrite(std::string_view formula, char32_t decimalMark, TValueOf val
         while (end < formula.size() && formula[end] != ' ' && formula[end] != '(' && formula[end] != ')') {
             ++end;
         }
-        const std::string_view token = formula.substr(i, end - i);
-        if (token[0] >= '0' && token[0] <= '9') {
-            out += WithMark(token, decimalMark);
-        } else {
-            out += value(token);
-        }
+        token(formula.substr(i, end - i));
         i = end;
     }
+}
+
+// Rewrites each token of a formula: symbols of quantities and constants
+// through `value`, numbers with the decimal mark, the rest as it stands.
+template <typename TValueOf>
+std::string Rewrite(std::string_view formula, char32_t decimalMark, TValueOf value)
+{
+    std::string out;
+    ForEachToken(
+        formula,
+        [&](std::string_view token) {
+            if (token[0] >= '0' && token[0] <= '9') {
+                out += WithMark(token, decimalMark);
+            } else {
+                out += value(token);
+            }
+        },
+        [&](char gap) { out += gap; });
     return out;
 }
 
-std::string FormulaLine(const TRuleFiring& firing, char32_t decimalMark, bool withNumbers)
+// A number put into a formula; a negative one in parentheses, as on paper.
+std::string Substituted(double value, char32_t decimalMark)
+{
+    const std::string text = FormatNumber(value, decimalMark);
+    return std::signbit(value) ? "(" + text + ")" : text;
+}
+
+std::string Formula(const TRule& rule, char32_t decimalMark)
+{
+    return std::string(InfoOf(rule.target).symbol) + " = " +
+           Rewrite(rule.formulaText, decimalMark, [](std::string_view token) { return std::string(token); });
+}
+
+// "2. концентрация n = ρ / m0 = 1,2 / 4,98E-26 = 2,408E25 м⁻³"
+std::string StepLine(std::size_t number, const TRuleFiring& firing, char32_t decimalMark)
 {
     const TRule& rule = *firing.rule;
-    const std::string_view formula = rule.formulaText;
-    std::string line = std::string(InfoOf(rule.target).symbol) + " = " +
-                       Rewrite(formula, decimalMark, [](std::string_view token) { return std::string(token); });
-    if (!withNumbers) {
-        return line;
-    }
+    std::string line = std::to_string(number) + ". " + InfoOf(rule.target).name + " " + Formula(rule, decimalMark);
     line += " = ";
-    line += Rewrite(formula, decimalMark, [&](std::string_view token) {
+    line += Rewrite(rule.formulaText, decimalMark, [&](std::string_view token) {
         if (const TQuantityInfo* info = QuantityBySymbol(token)) {
-            return FormatNumber(firing.before[info->quantity], decimalMark);
+            return Substituted(firing.before[info->quantity], decimalMark);
         }
-        if (token == "R") {
-            return FormatNumber(static_cast<double>(GasConstant), decimalMark);
-        }
-        if (token == "k") {
-            return FormatNumber(static_cast<double>(BoltzmannConstant), decimalMark);
-        }
-        if (token == "NA") {
-            return FormatNumber(static_cast<double>(AvogadroNumber), decimalMark);
+        if (const TConstantInfo* info = ConstantBySymbol(token)) {
+            return FormatNumber(ConstantValue(info->constant), decimalMark);
         }
         return std::string(token);
     });
-    line += " = " + FormatNumber(firing.result, decimalMark);
-    if (rule.id > 0) {
-        line += "   (R" + std::to_string(rule.id) + ", проход " + std::to_string(firing.sweep) + ")";
-    } else {
-        line += "   (после проходов)";
-    }
+    line += " = " + FormatNumber(firing.result, decimalMark) + UnitAfter(InfoOf(rule.target).unit);
     return line;
 }
 
-std::string Named(TQuantity q) { return std::string(RowCaptionOf(q)) + " (" + InfoOf(q).symbol + ")"; }
+// The constants the chain's formulas use, in the order of their table.
+std::vector<const TConstantInfo*> ConstantsUsed(const std::vector<TRuleFiring>& chain)
+{
+    std::array<bool, ConstantTable.size()> used{};
+    for (const TRuleFiring& firing : chain) {
+        ForEachToken(
+            firing.rule->formulaText,
+            [&](std::string_view token) {
+                if (const TConstantInfo* info = ConstantBySymbol(token)) {
+                    used[static_cast<std::size_t>(info - ConstantTable.data())] = true;
+                }
+            },
+            [](char) {});
+    }
+    std::vector<const TConstantInfo*> constants;
+    for (std::size_t i = 0; i < ConstantTable.size(); ++i) {
+        if (used[i]) {
+            constants.push_back(&ConstantTable[i]);
+        }
+    }
+    return constants;
+}
 
 // The rules that could have set the shown quantity: its group, and the
 // command's own last step when that computes it.
@@ -140,12 +203,91 @@ std::vector<const TRule*> RulesFor(const TSolveCommand& command)
     return rules;
 }
 
+// What a rule still lacked after the run.
+struct TLack {
+    std::vector<TQuantity> values;
+    bool pressureTick;
+
+    std::size_t Count() const noexcept { return values.size() + (pressureTick ? 1 : 0); }
+};
+
+TLack LackOf(const TRule& rule, const TSolveInputs& inputs, const TQuantityValues& finalValues)
+{
+    TLack lack{{}, rule.needsConstantPressure && !inputs.constantPressure};
+    for (const TQuantity source : rule.sources) {
+        if (IsUnknown(finalValues[source])) {
+            lack.values.push_back(source);
+        }
+    }
+    return lack;
+}
+
+void ExplainUnknown(TExplanation& explanation, const TSolveInputs& inputs, const TSweepRecord& record,
+                    const TQuantityValues& finalValues)
+{
+    // The nearest rule is the one with the fewest things left to add, a
+    // value or the p=coust tick each counting one; a value the formula only
+    // reads (R48's V) is not required and never counts. Of rules that lack
+    // as much, the first in group order is taken: the order the sweeps try
+    // them in, and the one a reader of the rule table meets first.
+    std::optional<TLack> nearestLack;
+    for (const TRule* rule : RulesFor(*inputs.command)) {
+        TLack lack = LackOf(*rule, inputs, finalValues);
+        if (!nearestLack || lack.Count() < nearestLack->Count()) {
+            explanation.nearest = rule;
+            nearestLack = std::move(lack);
+        }
+    }
+    if (!nearestLack) {
+        return;
+    }
+    explanation.missing = nearestLack->values;
+    explanation.pressureTickMissing = nearestLack->pressureTick;
+    explanation.nearestGaveZero =
+        std::any_of(record.firings.begin(), record.firings.end(),
+                    [&](const TRuleFiring& firing) { return firing.rule == explanation.nearest; });
+    if (explanation.nearestGaveZero) {
+        for (const TQuantity q : explanation.nearest->alsoReads) {
+            if (IsUnknown(finalValues[q])) {
+                explanation.readAsZero.push_back(q);
+            }
+        }
+    }
+}
+
+// "масса m, отметка «p=coust»"
+std::string MissingList(const TExplanation& explanation)
+{
+    std::vector<std::string> items;
+    for (const TQuantity q : explanation.missing) {
+        items.push_back(NameAndSymbol(q));
+    }
+    if (explanation.pressureTickMissing) {
+        items.emplace_back("отметка «p=coust»");
+    }
+    return Joined(items);
+}
+
 }  // namespace
+
+double ConstantValue(TConstant constant)
+{
+    switch (constant) {
+    case TConstant::Avogadro:
+        return static_cast<double>(AvogadroNumber);
+    case TConstant::Gas:
+        return static_cast<double>(GasConstant);
+    case TConstant::Boltzmann:
+        return static_cast<double>(BoltzmannConstant);
+    }
+    return 0.0;
+}
 
 TExplanation ExplainRecord(const TSolveInputs& inputs, const TSweepRecord& record, const TQuantityValues& finalValues)
 {
     const TQuantity shown = inputs.command->shownQuantity;
-    TExplanation explanation{TExplanation::TKind::Derived, shown, finalValues[shown], {}, {}, {}, false};
+    TExplanation explanation{
+        TExplanation::TKind::Derived, shown, finalValues[shown], {}, {}, false, nullptr, {}, false, false, {}};
 
     if (!IsUnknown(inputs.given[shown])) {
         explanation.kind = TExplanation::TKind::Given;
@@ -153,19 +295,7 @@ TExplanation ExplainRecord(const TSolveInputs& inputs, const TSweepRecord& recor
     }
     if (IsUnknown(finalValues[shown])) {
         explanation.kind = TExplanation::TKind::Unknown;
-        std::array<bool, QuantityCount> missing{};
-        for (const TRule* rule : RulesFor(*inputs.command)) {
-            for (const TQuantity source : rule->sources) {
-                missing[source] = missing[source] || IsUnknown(finalValues[source]);
-            }
-            explanation.pressureTickMissing =
-                explanation.pressureTickMissing || (rule->needsConstantPressure && !inputs.constantPressure);
-        }
-        for (std::size_t q = 0; q < QuantityCount; ++q) {
-            if (missing[q]) {
-                explanation.missing.push_back(static_cast<TQuantity>(q));
-            }
-        }
+        ExplainUnknown(explanation, inputs, record, finalValues);
         return explanation;
     }
 
@@ -182,6 +312,7 @@ TExplanation ExplainRecord(const TSolveInputs& inputs, const TSweepRecord& recor
         }
         needed[target] = false;
         chain.push_back(*firing);
+        explanation.constantPressureUsed = explanation.constantPressureUsed || firing->rule->needsConstantPressure;
         for (const TQuantity operand : OperandsOf(*firing->rule)) {
             if (IsUnknown(inputs.given[operand])) {
                 needed[operand] = true;
@@ -210,37 +341,57 @@ TExplanation Explain(const TSolveInputs& inputs)
 std::vector<std::string> ExplanationLines(const TExplanation& explanation, char32_t decimalMark)
 {
     std::vector<std::string> lines;
-    const TQuantityInfo& shown = InfoOf(explanation.shown);
+    const std::string answer = "Ответ: " + NameAndSymbol(explanation.shown);
     switch (explanation.kind) {
     case TExplanation::TKind::Given:
-        lines.push_back("«" + std::string(RowCaptionOf(explanation.shown)) + "» введено пользователем: " +
-                        shown.symbol + " = " + FormatNumber(explanation.shownValue, decimalMark));
+        lines.push_back("Ответ: " + std::string(InfoOf(explanation.shown).name) + " " +
+                        ValueWithUnit(explanation.shown, explanation.shownValue, decimalMark) +
+                        " — введено вами, не вычислено.");
         break;
     case TExplanation::TKind::Unknown: {
-        lines.push_back("«" + std::string(RowCaptionOf(explanation.shown)) + "» не найдено.");
-        std::string missing;
-        for (const TQuantity q : explanation.missing) {
-            missing += (missing.empty() ? "" : ", ") + Named(q);
+        lines.push_back(answer + " — не найдено (0 в ответе значит «не найдено»).");
+        if (explanation.nearest == nullptr) {
+            break;
         }
-        if (!missing.empty()) {
-            lines.push_back("Не хватает: " + missing + ".");
-        }
-        if (explanation.pressureTickMissing) {
-            lines.push_back("Не отмечено «p=coust».");
+        const std::string formula = Formula(*explanation.nearest, decimalMark);
+        if (const std::string missing = MissingList(explanation); !missing.empty()) {
+            lines.push_back("Не хватает: " + missing + " — для формулы " + formula + ".");
+        } else if (!explanation.nearestGaveZero) {
+            lines.push_back("Для формулы " + formula +
+                            " всего хватает, но нужные величины нашлись слишком поздно: программа проходит по "
+                            "формулам только четыре раза.");
+        } else if (!explanation.readAsZero.empty()) {
+            std::vector<std::string> zeros;
+            for (const TQuantity q : explanation.readAsZero) {
+                zeros.push_back(NameAndSymbol(q) + " = 0");
+            }
+            lines.push_back("Формула " + formula + " дала 0: в ней " + Joined(zeros) + ".");
+        } else {
+            lines.push_back("Формула " + formula + " дала 0: число получилось слишком маленьким.");
         }
         break;
     }
     case TExplanation::TKind::Derived: {
-        for (const TRuleFiring& firing : explanation.chain) {
-            lines.push_back(FormulaLine(firing, decimalMark, true));
-        }
-        std::string given;
+        std::vector<std::string> given;
         for (const auto& [q, value] : explanation.givenUsed) {
-            given +=
-                (given.empty() ? "" : ", ") + std::string(InfoOf(q).symbol) + " = " + FormatNumber(value, decimalMark);
+            given.push_back(ValueWithUnit(q, value, decimalMark));
         }
-        if (!given.empty()) {
-            lines.push_back("Дано: " + given);
+        if (explanation.constantPressureUsed) {
+            given.emplace_back("p = const");
+        }
+        lines.push_back("Дано: " + Joined(given));
+        for (std::size_t i = 0; i < explanation.chain.size(); ++i) {
+            lines.push_back(StepLine(i + 1, explanation.chain[i], decimalMark));
+        }
+        lines.push_back(answer + " = " + FormatNumber(explanation.shownValue, decimalMark) +
+                        UnitAfter(InfoOf(explanation.shown).unit));
+        std::vector<std::string> constants;
+        for (const TConstantInfo* info : ConstantsUsed(explanation.chain)) {
+            constants.push_back(std::string(info->symbol) + " = " +
+                                FormatNumber(ConstantValue(info->constant), decimalMark) + UnitAfter(info->unit));
+        }
+        if (!constants.empty()) {
+            lines.push_back("Постоянные: " + Joined(constants));
         }
         break;
     }
@@ -248,14 +399,27 @@ std::vector<std::string> ExplanationLines(const TExplanation& explanation, char3
     return lines;
 }
 
-std::vector<std::string> ExplanationFormulas(const TExplanation& explanation, char32_t decimalMark)
+std::vector<std::string> ExplanationInShort(const TExplanation& explanation, char32_t decimalMark)
 {
-    if (explanation.kind != TExplanation::TKind::Derived) {
-        return {ExplanationLines(explanation, decimalMark).front()};
+    switch (explanation.kind) {
+    case TExplanation::TKind::Given:
+        return {"введено: " + ValueWithUnit(explanation.shown, explanation.shownValue, decimalMark)};
+    case TExplanation::TKind::Unknown: {
+        const std::string missing = explanation.nearest == nullptr ? std::string() : MissingList(explanation);
+        if (!missing.empty()) {
+            return {"не найдено — не хватает: " + missing};
+        }
+        if (explanation.nearest != nullptr && explanation.nearestGaveZero) {
+            return {"не найдено — формула " + Formula(*explanation.nearest, decimalMark) + " дала 0"};
+        }
+        return {"не найдено"};
+    }
+    case TExplanation::TKind::Derived:
+        break;
     }
     std::vector<std::string> lines;
     for (const TRuleFiring& firing : explanation.chain) {
-        lines.push_back(FormulaLine(firing, decimalMark, false));
+        lines.push_back(Formula(*firing.rule, decimalMark));
     }
     return lines;
 }

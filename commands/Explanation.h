@@ -1,6 +1,7 @@
 // How a shown value was found: the chain of rules that led to it, back to
-// the values the user typed. Built on demand by running the command again
-// with recording on, so that a click nobody asks about pays nothing for it.
+// the values the user typed, or what was missing when it was not found.
+// Built on demand by running the command again with recording on, so that a
+// click nobody asks about pays nothing for it.
 #pragma once
 
 #include "SolveCommands.h"
@@ -14,10 +15,19 @@ struct TExplanation {
     TKind kind;
     TQuantity shown;
     double shownValue;
+
+    // Derived
     std::vector<TRuleFiring> chain;                       // in the order they fired
     std::vector<std::pair<TQuantity, double>> givenUsed;  // typed values the chain read
-    std::vector<TQuantity> missing;                       // for Unknown: sources still unknown
-    bool pressureTickMissing;                             // for Unknown: a rule needed p=coust
+    bool constantPressureUsed;                            // a rule of the chain holds only at p = const
+
+    // Unknown: of the rules that could have set the shown quantity, the one
+    // nearest to firing, and what it lacked.
+    const TRule* nearest;
+    std::vector<TQuantity> missing;     // its required sources still unknown, in its order
+    bool pressureTickMissing;           // it needs p=coust, which was not ticked
+    bool nearestGaveZero;               // it fired, and its result was 0
+    std::vector<TQuantity> readAsZero;  // then: what it read as 0 without requiring it
 };
 
 // Runs the command again from its inputs with recording on. The same inputs
@@ -28,7 +38,14 @@ TExplanation Explain(const TSolveInputs& inputs);
 // depended on.
 TExplanation ExplainRecord(const TSolveInputs& inputs, const TSweepRecord& record, const TQuantityValues& finalValues);
 
-// One line per rule with the numbers put in, then the given values.
+// The solution as a student writes it in a notebook: what is given, one
+// numbered step per formula with its numbers and unit, the answer, and the
+// constants used. For a typed or an unfound value, a short text of its own.
 std::vector<std::string> ExplanationLines(const TExplanation& explanation, char32_t decimalMark);
-// The formulas alone, for a tool tip.
-std::vector<std::string> ExplanationFormulas(const TExplanation& explanation, char32_t decimalMark);
+
+// The same in short, for a tool tip: the formulas alone, "введено: …", or
+// "не найдено …" with what was missing.
+std::vector<std::string> ExplanationInShort(const TExplanation& explanation, char32_t decimalMark);
+
+// A constant as the formulas compute with it, rounded to double for showing.
+double ConstantValue(TConstant constant);

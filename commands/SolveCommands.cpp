@@ -115,14 +115,24 @@ TQuantityValues Solve(const TSolveInputs& inputs, TSweepRecord& record)
     return SolveObserved(inputs, recorder);
 }
 
-TSolveInputs RunSolveCommand(const TSolveCommand& command, TWindowPort& window, char32_t decimalMark)
+namespace {
+
+TShownResult RunAndShow(const TSolveCommand& command, TWindowPort& window, char32_t decimalMark)
 {
     const TSolveInputs inputs{&command, ReadQuantities(window, decimalMark), window.IsChecked(PressureConstantBox)};
-    ShowResult(command, Solve(inputs), window, decimalMark);
-    return inputs;
+    const TQuantityValues values = Solve(inputs);
+    ShowResult(command, values, window, decimalMark);
+    return {inputs, values[command.shownQuantity]};
 }
 
-std::optional<TSolveInputs> RunButtonCommand(int button, TWindowPort& window, char32_t decimalMark)
+}  // namespace
+
+TSolveInputs RunSolveCommand(const TSolveCommand& command, TWindowPort& window, char32_t decimalMark)
+{
+    return RunAndShow(command, window, decimalMark).inputs;
+}
+
+std::optional<TShownResult> RunButtonCommand(int button, TWindowPort& window, char32_t decimalMark)
 {
     // Plug-ins loaded after start-up may have changed the unit's mode; every
     // click computes in the default one.
@@ -131,5 +141,5 @@ std::optional<TSolveInputs> RunButtonCommand(int button, TWindowPort& window, ch
         RunFirstStep(window);
         return std::nullopt;
     }
-    return RunSolveCommand(SolveCommandOf(button), window, decimalMark);
+    return RunAndShow(SolveCommandOf(button), window, decimalMark);
 }

@@ -47,7 +47,14 @@ TQuantityValues Solve(const TSolveInputs& inputs);
 // The same run, writing every rule that fires into record.
 TQuantityValues Solve(const TSolveInputs& inputs, TSweepRecord& record);
 
+// What a solve command showed: the inputs it ran from and the value in its
+// sentence, zero when the quantity stayed unknown.
+struct TShownResult {
+    TSolveInputs inputs;
+    double value;
+};
+
 // What the click of ButtonN runs, from the default arithmetic mode whatever
 // a library loaded since has done to it: the first step, or a solve command,
-// whose inputs it returns. Errors propagate to the caller.
-std::optional<TSolveInputs> RunButtonCommand(int button, TWindowPort& window, char32_t decimalMark);
+// whose result it returns. Errors propagate to the caller.
+std::optional<TShownResult> RunButtonCommand(int button, TWindowPort& window, char32_t decimalMark);

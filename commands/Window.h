@@ -134,15 +134,24 @@ inline constexpr int WindowTop = 89;
 inline constexpr int WindowWidth = 594;  // outer size, frame included
 inline constexpr int WindowHeight = 498;
 
+// Where the control of that kind and number stands in Controls; -1 when
+// there is none. (An index rather than a pointer: sanitizers keep pointer
+// comparisons out of constant expressions.)
+constexpr int IndexOfControl(TControlKind kind, int number)
+{
+    for (std::size_t i = 0; i < Controls.size(); ++i) {
+        if (Controls[i].kind == kind && Controls[i].number == number) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 // The control of that kind and number; nullptr when there is none.
 constexpr const TControl* FindControl(TControlKind kind, int number)
 {
-    for (const TControl& control : Controls) {
-        if (control.kind == kind && control.number == number) {
-            return &control;
-        }
-    }
-    return nullptr;
+    const int index = IndexOfControl(kind, number);
+    return index < 0 ? nullptr : &Controls[static_cast<std::size_t>(index)];
 }
 
 // Where a quantity sits: its field, the marker box beside it, and the control
@@ -186,8 +195,8 @@ constexpr int MarkerOf(TQuantity q) noexcept { return MarkerPairs[q].checkBox; }
 // The window's words for a quantity's row: the caption of its button or label.
 constexpr std::string_view RowCaptionOf(TQuantity q)
 {
-    const TControl* control = FindControl(MarkerPairs[q].captionKind, MarkerPairs[q].captionNumber);
-    return control != nullptr ? control->caption : std::string_view{};
+    const int index = IndexOfControl(MarkerPairs[q].captionKind, MarkerPairs[q].captionNumber);
+    return index < 0 ? std::string_view{} : Controls[static_cast<std::size_t>(index)].caption;
 }
 
 inline constexpr int PressureConstantBox = 18;  // "p=coust"; "m=coust" (17) is read by nothing
@@ -203,7 +212,7 @@ static_assert(
                 pair.checkBox > static_cast<int>(CheckBoxCount) || pair.checkBox == PressureConstantBox ||
                 pair.checkBox == 17 || ++edits[static_cast<std::size_t>(pair.edit)] > 1 ||
                 ++markers[static_cast<std::size_t>(pair.checkBox)] > 1 ||
-                FindControl(pair.captionKind, pair.captionNumber) == nullptr) {
+                IndexOfControl(pair.captionKind, pair.captionNumber) < 0) {
                 return false;
             }
         }

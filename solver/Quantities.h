@@ -91,3 +91,21 @@ inline constexpr float OneAndAHalf = 1.5f;
 inline constexpr float Two = 2.0f;
 inline constexpr long double EnergyPerMoleKelvin = 12.465L;  // 1.5·R as a coefficient of its own
 inline constexpr float GramsPerKilogram = 1000.0f;           // molar mass in kg/mol from Mr
+
+// The constants as texts name them: symbol, name and unit. Their values are
+// the ones above.
+enum class TConstant : std::uint8_t { Avogadro, Gas, Boltzmann };
+
+struct TConstantInfo {
+    TConstant constant;
+    const char* symbol;  // as the formulas write it
+    const char* name;    // in words, lower case
+    const char* unit;
+};
+
+// In the order a textbook lists them.
+inline constexpr std::array<TConstantInfo, 3> ConstantTable{{
+    {TConstant::Avogadro, "NA", "число Авогадро", "моль⁻¹"},
+    {TConstant::Gas, "R", "универсальная газовая постоянная", "Дж/(моль·К)"},
+    {TConstant::Boltzmann, "k", "постоянная Больцмана", "Дж/К"},
+}};

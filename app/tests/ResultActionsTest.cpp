@@ -1,9 +1,13 @@
-// What the result line offers: its sentence copied, and the steps that led
-// to it, through the context menu, the keyboard and the tool tip.
+// What the result line offers: its sentence copied, the steps that led to it
+// and the help, through the context menu, the keyboard and the tool tip; and
+// how it marks a quantity that was not found.
 #include "BoxWatcher.h"
+#include "HelpWindow.h"
+#include "ResultColour.h"
 #include "StepsWindow.h"
 #include "Unit1.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QHelpEvent>
@@ -12,7 +16,11 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -37,12 +45,14 @@ QStringList Utf8Lines(std::initializer_list<const char*> lines)
 // The numbers were checked against the same formulas evaluated in 80-bit
 // extended arithmetic, rounded to double after each rule.
 const QStringList MassSteps = Utf8Lines({
-    "m0 = M / NA = 0,03 / 6,02E23 = 4,98338870431894E-26   (R32, проход 1)",
-    "n = ρ / m0 = 1,2 / 4,98338870431894E-26 = 2,408E25   (R21, проход 2)",
-    "p = (k · n) · T = (1,38E-23 · 2,408E25) · 300 = 99691,2   (R9, проход 3)",
-    "A = p · ΔV = 99691,2 · 0,01 = 996,912   (R2, проход 4)",
-    "m = (A / (R · ΔT)) · M = (996,912 / (8,31 · 10)) · 0,03 = 0,359896028880866   (R56, проход 4)",
-    "Дано: M = 0,03, T = 300, ρ = 1,2, ΔT = 10, ΔV = 0,01",
+    "Дано: M = 0,03 кг/моль, T = 300 К, ρ = 1,2 кг/м³, ΔT = 10 К, ΔV = 0,01 м³, p = const",
+    "1. масса одной молекулы m0 = M / NA = 0,03 / 6,02E23 = 4,98338870431894E-26 кг",
+    "2. концентрация n = ρ / m0 = 1,2 / 4,98338870431894E-26 = 2,408E25 м⁻³",
+    "3. давление p = (k · n) · T = (1,38E-23 · 2,408E25) · 300 = 99691,2 Па",
+    "4. работа газа A = p · ΔV = 99691,2 · 0,01 = 996,912 Дж",
+    "5. масса m = (A / (R · ΔT)) · M = (996,912 / (8,31 · 10)) · 0,03 = 0,359896028880866 кг",
+    "Ответ: масса m = 0,359896028880866 кг",
+    "Постоянные: NA = 6,02E23 моль⁻¹, R = 8,31 Дж/(моль·К), k = 1,38E-23 Дж/К",
 });
 
 const QStringList MassFormulas = Utf8Lines({
@@ -68,6 +78,7 @@ protected:
     void TearDown() override
     {
         QToolTip::hideText();
+        QApplication::setPalette(QPalette());
         form_.reset();
         QLocale::setDefault(QLocale::c());
     }
@@ -78,6 +89,13 @@ protected:
     {
         form_->activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form_.get(); }));
+    }
+
+    // Activation reaches a new window after it shows; its keys work from then on.
+    static void WaitUntilActive(QWidget* window)
+    {
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
     }
 
     QLineEdit* Edit(int n) const { return form_->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n)); }
@@ -163,6 +181,20 @@ protected:
         return windows.isEmpty() || !windows.front()->isVisible() ? nullptr : windows.front();
     }
 
+    // The help window, if it shows.
+    THelpWindow* Help() const
+    {
+        const QList<THelpWindow*> windows = form_->findChildren<THelpWindow*>();
+        EXPECT_LE(windows.size(), 1);
+        return windows.isEmpty() || !windows.front()->isVisible() ? nullptr : windows.front();
+    }
+
+    QString HelpShown() const
+    {
+        THelpWindow* const help = Help();
+        return help == nullptr ? QString() : help->findChild<QTextBrowser*>()->toPlainText();
+    }
+
     QStringList StepsShown() const
     {
         TStepsWindow* const steps = Steps();
@@ -184,10 +216,60 @@ protected:
 
     void PressOnEdit6(Qt::Key key, Qt::KeyboardModifiers modifiers) const { QTest::keyClick(Edit(6), key, modifiers); }
 
+    // Work with p and ΔV given, p=coust not ticked.
+    void TypeWorkProblem() const
+    {
+        for (int n = 1; n <= 20; ++n) {
+            Edit(n)->setText(QStringLiteral("0"));
+        }
+        Edit(7)->setText(QStringLiteral("200"));
+        Edit(18)->setText(QStringLiteral("3"));
+    }
+
+    QColor ResultColour() const { return form_->Label1->palette().color(QPalette::WindowText); }
+
+    // How many pixels of the result line, as drawn, are exactly this colour:
+    // the cores of the glyphs are.
+    int PixelsOf(const QColor& colour) const
+    {
+        const QImage image = form_->Label1->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                count += image.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    QString ResultDescription() const
+    {
+        return QAccessible::queryAccessibleInterface(form_->Label1)->text(QAccessible::Description);
+    }
+
+    static QPalette DarkPalette()
+    {
+        QPalette dark(QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        dark.setColor(QPalette::Text, Qt::white);
+        dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+        return dark;
+    }
+
+    // Neither scroll bar has anything to scroll, once the window has taken
+    // its new size.
+    bool ShowsAllItsLines() const
+    {
+        const auto* const text = Steps()->findChild<QPlainTextEdit*>();
+        return QTest::qWaitFor([text] {
+            return text->verticalScrollBar()->maximum() == 0 && text->horizontalScrollBar()->maximum() == 0;
+        });
+    }
+
     std::unique_ptr<TForm1> form_;
 };
 
-TEST_F(ResultActions, RightClickOffersBothActionsWithTheirShortcuts)
+TEST_F(ResultActions, RightClickOffersTheActionsWithTheirShortcuts)
 {
     TypeFourSweepProblem();
     Click(form_->Button1);
@@ -196,6 +278,9 @@ TEST_F(ResultActions, RightClickOffersBothActionsWithTheirShortcuts)
     std::vector<QKeySequence> keys;
     ASSERT_TRUE(RightClickResult([&](QMenu& menu) {
         for (const QAction* action : menu.actions()) {
+            if (action->isSeparator()) {
+                continue;
+            }
             texts.push_back(action->text());
             keys.push_back(action->shortcut());
             EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
@@ -203,11 +288,13 @@ TEST_F(ResultActions, RightClickOffersBothActionsWithTheirShortcuts)
         }
         QTest::keyClick(&menu, Qt::Key_Escape);
     }));
-    EXPECT_EQ(texts, Utf8Lines({"Скопировать", "Как найдено"}));
-    EXPECT_EQ(keys,
-              (std::vector<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), QKeySequence(Qt::Key_F1)}));
+    EXPECT_EQ(texts, Utf8Lines({"Скопировать", "Как найдено", "Справка"}));
+    // With a result F1 is "Как найдено"'s; the help is a click away.
+    EXPECT_EQ(keys, (std::vector<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), QKeySequence(Qt::Key_F1),
+                                               QKeySequence()}));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     EXPECT_EQ(Steps(), nullptr);
+    EXPECT_EQ(Help(), nullptr);
 }
 
 TEST_F(ResultActions, CopyPutsExactlyTheSentenceOnTheClipboard)
@@ -245,7 +332,7 @@ TEST_F(ResultActions, StepsWindowListsTheChainOfTheFourSweepProblem)
     Click(form_->Button1);
     PressOnEdit6(Qt::Key_F1, Qt::NoModifier);
     EXPECT_EQ(form_->findChildren<TStepsWindow*>().size(), 1);
-    EXPECT_EQ(StepsShown(), Utf8Lines({"«масса» введено пользователем: m = 2"}));
+    EXPECT_EQ(StepsShown(), Utf8Lines({"Ответ: масса m = 2 кг — введено вами, не вычислено."}));
 }
 
 // The fields keep Ctrl+C for their own text; the result has its own keys,
@@ -294,20 +381,22 @@ TEST_F(ResultActions, AfterAnErrorThePreviousResultIsTheOneOffered)
     PressOnEdit6(Qt::Key_F1, Qt::NoModifier);
     EXPECT_EQ(StepsShown(), MassSteps);
 
-    // The next result that shows replaces it, in the open list too. The
-    // pressure command reaches p a sweep earlier than the mass command.
+    // The next result that shows replaces it, in the open list too.
     ActivateForm();
     Edit(8)->setText(QStringLiteral("0"));
     Click(form_->Button4);
     QTest::qWait(10);
-    EXPECT_EQ(StepsShown(),
-              MassSteps.mid(0, 2) + Utf8Lines({
-                                        "p = (k · n) · T = (1,38E-23 · 2,408E25) · 300 = 99691,2   (R9, проход 2)",
-                                        "Дано: M = 0,03, T = 300, ρ = 1,2",
-                                    }));
+    EXPECT_EQ(StepsShown(), Utf8Lines({
+                                "Дано: M = 0,03 кг/моль, T = 300 К, ρ = 1,2 кг/м³",
+                                "1. масса одной молекулы m0 = M / NA = 0,03 / 6,02E23 = 4,98338870431894E-26 кг",
+                                "2. концентрация n = ρ / m0 = 1,2 / 4,98338870431894E-26 = 2,408E25 м⁻³",
+                                "3. давление p = (k · n) · T = (1,38E-23 · 2,408E25) · 300 = 99691,2 Па",
+                                "Ответ: давление p = 99691,2 Па",
+                                "Постоянные: NA = 6,02E23 моль⁻¹, k = 1,38E-23 Дж/К",
+                            }));
 }
 
-TEST_F(ResultActions, BeforeAnyResultNothingIsOffered)
+TEST_F(ResultActions, BeforeAnyResultOnlyTheHelpIsOffered)
 {
     // Not after a failed first command either.
     TypeFourSweepProblem();
@@ -319,19 +408,35 @@ TEST_F(ResultActions, BeforeAnyResultNothingIsOffered)
     }
     ActivateForm();
 
-    int offered = 0;
+    QStringList offered;
+    std::vector<QKeySequence> keys;
     ASSERT_TRUE(RightClickResult([&](QMenu& menu) {
         for (QAction* const action : menu.actions()) {
-            offered += action->isEnabled() ? 1 : 0;
+            if (action->isEnabled() && !action->isSeparator()) {
+                offered.push_back(action->text());
+                keys.push_back(action->shortcut());
+            }
         }
         ChooseFromMenu(menu, Utf8("Как найдено"));
     }));
-    EXPECT_EQ(offered, 0);
-    PressOnEdit6(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    PressOnEdit6(Qt::Key_F1, Qt::NoModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    EXPECT_EQ(offered, Utf8Lines({"Справка"}));
+    EXPECT_EQ(keys, std::vector<QKeySequence>{QKeySequence(Qt::Key_F1)});
     EXPECT_EQ(Steps(), nullptr);
+    EXPECT_EQ(Help(), nullptr);
+
+    ActivateForm();
+    PressOnEdit6(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     EXPECT_EQ(ToolTipOfResult(), QString());
+
+    // F1 asks for help, and before an answer the guide is the help there is.
+    PressOnEdit6(Qt::Key_F1, Qt::NoModifier);
+    EXPECT_EQ(Steps(), nullptr);
+    ASSERT_NE(Help(), nullptr);
+    EXPECT_EQ(Help()->windowTitle(), Utf8("Справка"));
+    EXPECT_EQ(Help()->windowModality(), Qt::NonModal);
+    EXPECT_TRUE(HelpShown().contains(Utf8("Как ввести задачу")));
+    EXPECT_EQ(Edit(6)->text(), QStringLiteral("300"));
 }
 
 TEST_F(ResultActions, ToolTipShowsTheFormulasOnly)
@@ -342,7 +447,7 @@ TEST_F(ResultActions, ToolTipShowsTheFormulasOnly)
 
     Edit(7)->setText(QStringLiteral("100000"));
     Click(form_->Button4);
-    EXPECT_EQ(ToolTipOfResult(), Utf8("«давление» введено пользователем: p = 100000"));
+    EXPECT_EQ(ToolTipOfResult(), Utf8("введено: p = 100000 Па"));
 }
 
 // Nothing of this joins the window: the client keeps its 64 controls and
@@ -371,6 +476,249 @@ TEST_F(ResultActions, TheWindowKeepsItsControlsAndTabChain)
 
     EXPECT_EQ(client->findChildren<QWidget*>(), controls);
     EXPECT_EQ(walk(), chain);
+}
+
+// The work of a gas with p and ΔV given but p=coust unticked is not found:
+// the sentence still says 0, as it always has.
+TEST_F(ResultActions, ANotFoundResultIsMarkedAndAFoundOneIsNot)
+{
+    TypeWorkProblem();
+    Click(form_->Button16);
+    EXPECT_EQ(form_->Label1->text(), Utf8("работа газа равна0ДЖ"));
+    const QColor normal = form_->palette().color(QPalette::WindowText);
+    const QColor marked = NotFoundColour(form_->palette());
+    ASSERT_NE(marked, normal);
+    EXPECT_GE(ContrastRatio(marked, form_->palette().color(QPalette::Window)), ReadableContrast);
+    EXPECT_EQ(ResultColour(), marked);
+    EXPECT_GT(PixelsOf(marked), 0);
+    const QString notFound = Utf8("не найдено — не хватает: отметка «p=coust»");
+    EXPECT_EQ(ResultDescription(), notFound);
+    EXPECT_EQ(ToolTipOfResult(), notFound);
+
+    // Copy and "Как найдено" work on it as on any result.
+    PressOnEdit6(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), Utf8("работа газа равна0ДЖ"));
+    PressOnEdit6(Qt::Key_F1, Qt::NoModifier);
+    EXPECT_EQ(StepsShown(), Utf8Lines({
+                                "Ответ: работа газа A — не найдено (0 в ответе значит «не найдено»).",
+                                "Не хватает: отметка «p=coust» — для формулы A = p · ΔV.",
+                            }));
+
+    // Found: drawn as any text again, and described as nothing special.
+    ActivateForm();
+    form_->CheckBox18->setChecked(true);
+    Click(form_->Button16);
+    EXPECT_EQ(form_->Label1->text(), Utf8("работа газа равна600ДЖ"));
+    EXPECT_EQ(ResultColour(), normal);
+    EXPECT_EQ(PixelsOf(marked), 0);
+    EXPECT_GT(PixelsOf(normal), 0);
+    EXPECT_EQ(ResultDescription(), QString());
+
+    // Typed rather than found is an answer too.
+    form_->CheckBox18->setChecked(false);
+    Click(form_->Button16);
+    ASSERT_EQ(ResultColour(), marked) << "not found again";
+    Edit(15)->setText(QStringLiteral("5"));
+    Click(form_->Button16);
+    EXPECT_EQ(form_->Label1->text(), Utf8("работа газа равна5ДЖ"));
+    EXPECT_EQ(ResultColour(), normal);
+    EXPECT_EQ(ResultDescription(), QString());
+    EXPECT_EQ(ToolTipOfResult(), Utf8("введено: A = 5 Дж"));
+}
+
+// A theme changed while a result is not found recolours it: the colour
+// keeps its contrast on a dark window as on a light one.
+TEST_F(ResultActions, TheNotFoundColourFollowsTheTheme)
+{
+    const QPalette light = QApplication::palette();
+    TypeWorkProblem();
+    Click(form_->Button16);
+    const QColor onLight = ResultColour();
+    ASSERT_EQ(onLight, NotFoundColour(light));
+
+    // The application tells its widgets of a new palette once back in the
+    // event loop.
+    const auto themed = [this](const QPalette& palette) {
+        QApplication::setPalette(palette);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return form_->palette().color(QPalette::Window) == palette.color(QPalette::Window); }));
+        QTest::qWait(10);
+        return ResultColour();
+    };
+    const QColor onDark = themed(DarkPalette());
+    const QColor back = themed(light);
+
+    EXPECT_EQ(onDark, NotFoundColour(DarkPalette()));
+    EXPECT_NE(onDark, onLight);
+    EXPECT_NE(onDark, DarkPalette().color(QPalette::WindowText));
+    EXPECT_GE(ContrastRatio(onDark, DarkPalette().color(QPalette::Window)), ReadableContrast);
+    EXPECT_EQ(back, onLight);
+    EXPECT_EQ(form_->Label1->text(), Utf8("работа газа равна0ДЖ"));
+}
+
+TEST_F(ResultActions, HelpFromTheMenuAndFromTheStepsWindow)
+{
+    TypeFourSweepProblem();
+    Click(form_->Button1);
+
+    ASSERT_TRUE(RightClickResult([](QMenu& menu) { ChooseFromMenu(menu, Utf8("Справка")); }));
+    ASSERT_NE(Help(), nullptr);
+    EXPECT_EQ(Steps(), nullptr);
+    EXPECT_EQ(Help()->windowModality(), Qt::NonModal);
+    // The window's mark, and the constants as the formulas use them.
+    EXPECT_TRUE(HelpShown().contains(Utf8("сейчас это запятая: 0,029")));
+    EXPECT_TRUE(HelpShown().contains(Utf8("универсальная газовая постоянная R = 8,31 Дж/(моль·К)")));
+    WaitUntilActive(Help());
+    QTest::keyClick(Help()->findChild<QTextBrowser*>(), Qt::Key_Escape);
+    EXPECT_EQ(Help(), nullptr);
+
+    // With a result F1 stays "Как найдено", which leads on to the help.
+    ActivateForm();
+    PressOnEdit6(Qt::Key_F1, Qt::NoModifier);
+    ASSERT_NE(Steps(), nullptr);
+    EXPECT_EQ(Help(), nullptr);
+    QTest::mouseClick(Steps()->findChild<QPushButton*>(QStringLiteral("HelpButton")), Qt::LeftButton);
+    WaitUntilActive(Help());
+    QTest::keyClick(Help()->findChild<QTextBrowser*>(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(Help(), nullptr);
+    ASSERT_NE(Steps(), nullptr) << "closing the help leaves the steps open";
+    Steps()->activateWindow();
+    WaitUntilActive(Steps());
+    QTest::keyClick(Steps()->findChild<QPlainTextEdit*>(), Qt::Key_F1);
+    EXPECT_NE(Help(), nullptr);
+}
+
+TEST_F(ResultActions, StepsWindowClosesWithEscapeAndCtrlW)
+{
+    TypeFourSweepProblem();
+    Click(form_->Button1);
+    const auto texts = Texts();
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::CTRL | Qt::Key_W)}) {
+        ActivateForm();
+        PressOnEdit6(Qt::Key_F1, Qt::NoModifier);
+        ASSERT_NE(Steps(), nullptr);
+        WaitUntilActive(Steps());
+        QTest::keyClick(Steps()->findChild<QPlainTextEdit*>(), key.key(), key.keyboardModifiers());
+        EXPECT_EQ(Steps(), nullptr) << QKeySequence(key).toString().toStdString();
+        EXPECT_TRUE(form_->isVisible());
+    }
+    EXPECT_EQ(Texts(), texts);
+    EXPECT_EQ(form_->Label1->text(), Utf8("масса равна 0,359896028880866кг"));
+}
+
+TEST_F(ResultActions, StepsWindowFitsItsLinesWhenTheyChange)
+{
+    TypeFourSweepProblem();
+    Click(form_->Button1);
+    PressOnEdit6(Qt::Key_F1, Qt::NoModifier);
+    ASSERT_NE(Steps(), nullptr);
+    EXPECT_TRUE(ShowsAllItsLines());
+    const QSize chain = Steps()->size();
+
+    ActivateForm();
+    Edit(1)->setText(QStringLiteral("2"));
+    Click(form_->Button1);
+    QTest::qWait(10);
+    ASSERT_EQ(StepsShown().size(), 1);
+    EXPECT_TRUE(ShowsAllItsLines());
+    EXPECT_LT(Steps()->height(), chain.height());
+    EXPECT_LT(Steps()->width(), chain.width());
+    EXPECT_TRUE(Steps()->screen()->availableGeometry().contains(Steps()->geometry()));
+
+    ActivateForm();
+    Edit(1)->setText(QStringLiteral("0"));
+    Click(form_->Button1);
+    QTest::qWait(10);
+    EXPECT_EQ(StepsShown(), MassSteps);
+    EXPECT_TRUE(ShowsAllItsLines());
+    EXPECT_EQ(Steps()->size(), chain);
+}
+
+// A locale changed on the desktop changes the mark of the next result; the
+// open windows take it at once, the shown sentence stays as it was.
+TEST_F(ResultActions, OpenWindowsFollowALocaleChange)
+{
+    TypeFourSweepProblem();
+    Click(form_->Button1);
+    PressOnEdit6(Qt::Key_F1, Qt::NoModifier);
+    ASSERT_EQ(StepsShown(), MassSteps);
+    ASSERT_TRUE(RightClickResult([](QMenu& menu) { ChooseFromMenu(menu, Utf8("Справка")); }));
+    ASSERT_TRUE(HelpShown().contains(Utf8("запятая")));
+
+    QLocale::setDefault(QLocale::c());
+    QEvent changed(QEvent::LocaleChange);
+    QApplication::sendEvent(form_.get(), &changed);
+
+    ASSERT_EQ(form_->DecimalMark(), U'.');
+    QStringList withFullStops = MassSteps;
+    withFullStops.replaceInStrings(QRegularExpression(QStringLiteral("(\\d),(\\d)")), QStringLiteral("\\1.\\2"));
+    ASSERT_NE(withFullStops, MassSteps);
+    EXPECT_EQ(StepsShown(), withFullStops);
+    EXPECT_TRUE(HelpShown().contains(Utf8("сейчас это точка: 0.029")));
+    EXPECT_EQ(form_->Label1->text(), Utf8("масса равна 0,359896028880866кг"));
+}
+
+// Beside the main window, not over its fields: on its right, or on its left
+// when it stands near the screen's right edge. A screen too narrow for that
+// (the default test screen of 800 pixels) still shows the whole list.
+TEST_F(ResultActions, StepsWindowOpensBesideTheMainWindow)
+{
+    TypeFourSweepProblem();
+    Click(form_->Button1);
+    const QRect screen = form_->screen()->availableGeometry();
+    for (const bool nearTheRightEdge : {false, true}) {
+        if (nearTheRightEdge) {
+            form_->move(screen.right() + 1 - form_->frameGeometry().width() - 10, form_->y());
+            ActivateForm();
+        }
+        PressOnEdit6(Qt::Key_F1, Qt::NoModifier);
+        ASSERT_NE(Steps(), nullptr);
+        QTest::qWait(10);
+        const QRect main = form_->frameGeometry();
+        const QRect steps = Steps()->frameGeometry();
+        const int room = nearTheRightEdge ? main.left() - screen.left() : screen.right() - main.right();
+        if (room - TSideWindow::Gap >= TSideWindow::SmallestBesideWidth) {
+            EXPECT_FALSE(steps.intersects(main)) << nearTheRightEdge;
+            EXPECT_EQ(nearTheRightEdge ? main.left() - steps.right() : steps.left() - main.right(),
+                      TSideWindow::Gap + 1)
+                << nearTheRightEdge;
+            EXPECT_EQ(steps.top(), main.top());
+        }
+        EXPECT_TRUE(screen.contains(Steps()->geometry())) << nearTheRightEdge;
+        EXPECT_TRUE(ShowsAllItsLines() || steps.width() < Steps()->sizeHint().width()) << nearTheRightEdge;
+        Steps()->close();
+    }
+}
+
+// The same with a small window for the main one, so that both sides are
+// tried on any test screen.
+TEST(StepsWindowPlacement, OpensBesideItsOwner)
+{
+    QWidget owner;
+    owner.resize(200, 150);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool onTheLeftOfTheScreen : {true, false}) {
+        const int left = onTheLeftOfTheScreen ? screen.left() + 20 : screen.right() - 230;
+        owner.move(left, screen.top() + 40);
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+
+        auto* const steps = new TStepsWindow(&owner);
+        steps->SetLines(MassSteps);
+        steps->Present();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(steps));
+        const QRect mine = steps->frameGeometry();
+        const QRect theirs = owner.frameGeometry();
+        EXPECT_FALSE(mine.intersects(theirs)) << onTheLeftOfTheScreen;
+        if (onTheLeftOfTheScreen) {
+            EXPECT_EQ(mine.left(), theirs.right() + 1 + TSideWindow::Gap);
+        } else {
+            EXPECT_EQ(theirs.left() - mine.right(), TSideWindow::Gap + 1);
+        }
+        EXPECT_EQ(mine.top(), theirs.top());
+        EXPECT_TRUE(screen.contains(mine));
+        delete steps;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 namespace {
 
 constexpr char32_t Comma = U',';
+constexpr char32_t FullStop = U'.';
+
+using TLines = std::vector<std::string>;
 
 TSolveInputs Inputs(int button, std::initializer_list<std::pair<TQuantity, double>> known,
                     bool constantPressure = false)
@@ -28,13 +31,20 @@ std::vector<int> RuleIds(const TExplanation& explanation)
     return ids;
 }
 
+// M, T, ρ, ΔT and ΔV at constant pressure, the mass asked for: m needs all
+// four sweeps.
+TSolveInputs FourSweepProblem()
+{
+    return Inputs(1, {{qMolarMass, 0.03}, {qTemperature, 300}, {qDensity, 1.2}, {qDeltaT, 10}, {qDeltaV, 0.01}}, true);
+}
+
 }  // namespace
 
-// m needs all four sweeps; of the rules that fire on the way only five lead to it.
-TEST(Explanation, ChainOfTheFourSweepProblemKeepsOnlyWhatMassDependsOn)
+// Of the rules that fire on the way only five lead to m; they are written
+// as in a notebook: what is given, the steps, the answer, the constants.
+TEST(Explanation, FourSweepProblemReadsLikeASolution)
 {
-    const TSolveInputs inputs =
-        Inputs(1, {{qMolarMass, 0.03}, {qTemperature, 300}, {qDensity, 1.2}, {qDeltaT, 10}, {qDeltaV, 0.01}}, true);
+    const TSolveInputs inputs = FourSweepProblem();
     const TExplanation explanation = Explain(inputs);
     ASSERT_EQ(explanation.kind, TExplanation::TKind::Derived);
     EXPECT_EQ(RuleIds(explanation), (std::vector<int>{32, 21, 9, 2, 56}));
@@ -43,12 +53,22 @@ TEST(Explanation, ChainOfTheFourSweepProblemKeepsOnlyWhatMassDependsOn)
         sweeps.push_back(firing.sweep);
     }
     EXPECT_EQ(sweeps, (std::vector<int>{1, 2, 3, 4, 4}));
-    std::vector<TQuantity> given;
-    for (const auto& [q, value] : explanation.givenUsed) {
-        given.push_back(q);
-        EXPECT_EQ(value, inputs.given[q]);
-    }
-    EXPECT_EQ(given, (std::vector<TQuantity>{qMolarMass, qTemperature, qDensity, qDeltaT, qDeltaV}));
+
+    // The numbers were checked against the same formulas evaluated in 80-bit
+    // extended arithmetic, rounded to double after each rule.
+    EXPECT_EQ(ExplanationLines(explanation, Comma),
+              (TLines{
+                  "Дано: M = 0,03 кг/моль, T = 300 К, ρ = 1,2 кг/м³, ΔT = 10 К, ΔV = 0,01 м³, p = const",
+                  "1. масса одной молекулы m0 = M / NA = 0,03 / 6,02E23 = 4,98338870431894E-26 кг",
+                  "2. концентрация n = ρ / m0 = 1,2 / 4,98338870431894E-26 = 2,408E25 м⁻³",
+                  "3. давление p = (k · n) · T = (1,38E-23 · 2,408E25) · 300 = 99691,2 Па",
+                  "4. работа газа A = p · ΔV = 99691,2 · 0,01 = 996,912 Дж",
+                  "5. масса m = (A / (R · ΔT)) · M = (996,912 / (8,31 · 10)) · 0,03 = 0,359896028880866 кг",
+                  "Ответ: масса m = 0,359896028880866 кг",
+                  "Постоянные: NA = 6,02E23 моль⁻¹, R = 8,31 Дж/(моль·К), k = 1,38E-23 Дж/К",
+              }));
+    EXPECT_EQ(ExplanationInShort(explanation, Comma),
+              (TLines{"m0 = M / NA", "n = ρ / m0", "p = (k · n) · T", "A = p · ΔV", "m = (A / (R · ΔT)) · M"}));
 
     // The same value as the click that showed it, bit for bit.
     TFakeWindow window;
@@ -59,68 +79,53 @@ TEST(Explanation, ChainOfTheFourSweepProblemKeepsOnlyWhatMassDependsOn)
     window.edits[17] = "10";
     window.edits[18] = "0,01";
     window.ticks[18] = true;
-    RunSolveCommand(SolveCommandOf(1), window, Comma);
+    const std::optional<TShownResult> shown = RunButtonCommand(1, window, Comma);
+    ASSERT_TRUE(shown.has_value());
     EXPECT_EQ(window.caption, "масса равна " + FormatNumber(explanation.shownValue, Comma) + "кг");
-
-    const std::vector<std::string> formulas = ExplanationFormulas(explanation, Comma);
-    EXPECT_EQ(formulas, (std::vector<std::string>{"m0 = M / NA", "n = ρ / m0", "p = (k · n) · T", "A = p · ΔV",
-                                                  "m = (A / (R · ΔT)) · M"}));
+    EXPECT_EQ(FormatNumber(shown->value, Comma), FormatNumber(explanation.shownValue, Comma));
 }
 
-TEST(Explanation, LineShowsFormulaNumbersAndResult)
+// Every number of a line, coefficients and constants included, takes the
+// window's mark; a negative one is put in parentheses.
+TEST(Explanation, NumbersTakeTheDecimalMark)
 {
-    const TExplanation explanation = Explain(Inputs(6, {{qMass, 2}, {qMolarMass, 0.029}}));
-    const std::vector<std::string> lines = ExplanationLines(explanation, Comma);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "ν = m / M = 2 / 0,029 = 68,9655172413793   (R24, проход 1)");
-    EXPECT_EQ(lines[1], "Дано: m = 2, M = 0,029");
-    EXPECT_EQ(ExplanationLines(explanation, U'.')[0], "ν = m / M = 2 / 0.029 = 68.9655172413793   (R24, проход 1)");
+    const TExplanation heat = Explain(Inputs(18, {{qDeltaU, 100.5}, {qPressure, -200}, {qDeltaV, 3}}, true));
+    EXPECT_EQ(ExplanationLines(heat, FullStop), (TLines{
+                                                    "Дано: p = -200 Па, ΔV = 3 м³, ΔU = 100.5 Дж, p = const",
+                                                    "1. работа газа A = p · ΔV = (-200) · 3 = -600 Дж",
+                                                    "2. количество теплоты Q = ΔU + A = 100.5 + (-600) = -499.5 Дж",
+                                                    "Ответ: количество теплоты Q = -499.5 Дж",
+                                                }));
+
+    const TExplanation energy = Explain(Inputs(17, {{qAmount, 2}, {qTemperature, 300.5}}));
+    EXPECT_EQ(ExplanationLines(energy, FullStop)[1],
+              "1. внутренняя энергия U = ((1.5 · ν) · R) · T = ((1.5 · 2) · 8.31) · 300.5 = 7491.465 Дж");
+    EXPECT_EQ(ExplanationLines(energy, Comma)[1],
+              "1. внутренняя энергия U = ((1,5 · ν) · R) · T = ((1,5 · 2) · 8,31) · 300,5 = 7491,465 Дж");
+    EXPECT_EQ(ExplanationLines(energy, Comma).back(), "Постоянные: R = 8,31 Дж/(моль·К)");
 }
 
-TEST(Explanation, ConstantsAndCoefficientsAreWrittenOut)
+// Only the constants the chain used are listed, and "p = const" only when a
+// rule of the chain needed the tick, not whenever it was ticked.
+TEST(Explanation, GivenAndConstantsListOnlyWhatTheChainUsed)
 {
-    const TExplanation explanation = Explain(Inputs(17, {{qAmount, 2}, {qTemperature, 300}}));
-    ASSERT_EQ(explanation.chain.size(), 1u);
-    EXPECT_EQ(ExplanationLines(explanation, Comma)[0],
-              "U = ((1,5 · ν) · R) · T = ((1,5 · 2) · 8,31) · 300 = 7479   (R6, проход 1)");
-}
+    const TExplanation amount = Explain(Inputs(6, {{qMass, 2}, {qMolarMass, 0.029}}, true));
+    EXPECT_EQ(ExplanationLines(amount, Comma),
+              (TLines{
+                  "Дано: m = 2 кг, M = 0,029 кг/моль",
+                  "1. количество вещества ν = m / M = 2 / 0,029 = 68,9655172413793 моль",
+                  "Ответ: количество вещества ν = 68,9655172413793 моль",
+              }));
 
-TEST(Explanation, ValueTypedByTheUser)
-{
-    const TExplanation explanation = Explain(Inputs(4, {{qPressure, 100000}, {qConcentration, 1e25}}));
-    EXPECT_EQ(explanation.kind, TExplanation::TKind::Given);
-    EXPECT_TRUE(explanation.chain.empty());
-    EXPECT_EQ(ExplanationLines(explanation, Comma),
-              (std::vector<std::string>{"«давление» введено пользователем: p = 100000"}));
-}
-
-TEST(Explanation, UnknownResultNamesWhatItsGroupLacked)
-{
-    const TExplanation mass = Explain(Inputs(1, {{qMolarMass, 0.029}}));
-    EXPECT_EQ(mass.kind, TExplanation::TKind::Unknown);
-    EXPECT_EQ(
-        ExplanationLines(mass, Comma),
-        (std::vector<std::string>{"«масса» не найдено.",
-                                  "Не хватает: колличество вещества (ν), объем (V), температура (T), давление (p), "
-                                  "число молекул (N), плотность (ρ), работа газа (A), дельта T (ΔT)."}));
-
-    const TExplanation work = Explain(Inputs(16, {{qPressure, 200}, {qDeltaV, 3}}));
-    const std::vector<std::string> lines = ExplanationLines(work, Comma);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "Не отмечено «p=coust».");
-
-    const TExplanation heat = Explain(Inputs(18, {{qGasWork, 300}}));
-    EXPECT_EQ(ExplanationLines(heat, Comma),
-              (std::vector<std::string>{"«колличество теплоты» не найдено.", "Не хватает: дельта U (ΔU)."}));
-}
-
-TEST(Explanation, HeatBalanceClosesTheChain)
-{
-    const TExplanation explanation = Explain(Inputs(18, {{qDeltaU, 100}, {qPressure, 200}, {qDeltaV, 3}}, true));
-    EXPECT_EQ(ExplanationLines(explanation, Comma),
-              (std::vector<std::string>{"A = p · ΔV = 200 · 3 = 600   (R2, проход 1)",
-                                        "Q = ΔU + A = 100 + 600 = 700   (после проходов)",
-                                        "Дано: p = 200, ΔV = 3, ΔU = 100"}));
+    // A count has no unit; the work came at constant pressure.
+    const TExplanation count = Explain(Inputs(10, {{qMass, 0.029}, {qMolarMass, 0.029}}));
+    EXPECT_EQ(ExplanationLines(count, Comma),
+              (TLines{
+                  "Дано: m = 0,029 кг, M = 0,029 кг/моль",
+                  "1. число молекул N = (NA · m) / M = (6,02E23 · 0,029) / 0,029 = 6,02E23",
+                  "Ответ: число молекул N = 6,02E23",
+                  "Постоянные: NA = 6,02E23 моль⁻¹",
+              }));
 }
 
 // R48 reads V without requiring it: when it fires, V is one of the values the
@@ -131,12 +136,114 @@ TEST(Explanation, ValuesAFormulaReadsBeyondItsConditionsAreGiven)
         Explain(Inputs(7, {{qPressure, 100000}, {qMass, 0.029}, {qMolarMass, 0.029}, {qVolume, 0.0249}}));
     ASSERT_EQ(explanation.kind, TExplanation::TKind::Derived);
     EXPECT_EQ(RuleIds(explanation), (std::vector<int>{48}));
-    EXPECT_EQ(ExplanationLines(explanation, Comma).back(), "Дано: m = 0,029, M = 0,029, V = 0,0249, p = 100000");
+    EXPECT_EQ(ExplanationLines(explanation, Comma).front(),
+              "Дано: m = 0,029 кг, M = 0,029 кг/моль, V = 0,0249 м³, p = 100000 Па");
 }
 
-TEST(Explanation, UnknownHeatNamesTheMissingWork)
+TEST(Explanation, ValueTypedByTheUser)
 {
-    const TExplanation heat = Explain(Inputs(18, {{qDeltaU, 100}, {qPressure, 200}}));
-    EXPECT_EQ(ExplanationLines(heat, Comma),
-              (std::vector<std::string>{"«колличество теплоты» не найдено.", "Не хватает: работа газа (A)."}));
+    const TExplanation explanation = Explain(Inputs(4, {{qPressure, 100000.5}, {qConcentration, 1e25}}));
+    EXPECT_EQ(explanation.kind, TExplanation::TKind::Given);
+    EXPECT_TRUE(explanation.chain.empty());
+    EXPECT_EQ(ExplanationLines(explanation, Comma),
+              (TLines{"Ответ: давление p = 100000,5 Па — введено вами, не вычислено."}));
+    EXPECT_EQ(ExplanationInShort(explanation, Comma), (TLines{"введено: p = 100000,5 Па"}));
+}
+
+// What a value that was not found lacks: of the rules that could have set
+// it, the one that lacks the fewest, and only what that one lacks.
+TEST(Explanation, UnknownNamesOnlyWhatTheNearestRuleLacks)
+{
+    struct TCase {
+        const char* name;
+        TSolveInputs inputs;
+        int nearest;  // rule id, 0 for the heat balance
+        TLines lines;
+        std::string inShort;
+    };
+    const TCase cases[] = {
+        {"work with p and ΔV, unticked: only the tick",
+         Inputs(16, {{qPressure, 200}, {qDeltaV, 3}}),
+         2,
+         {"Ответ: работа газа A — не найдено (0 в ответе значит «не найдено»).",
+          "Не хватает: отметка «p=coust» — для формулы A = p · ΔV."},
+         "не найдено — не хватает: отметка «p=coust»"},
+        {"work with m, M and ΔT, unticked: the tick too, m and M are there",
+         Inputs(16, {{qMass, 2}, {qMolarMass, 0.029}, {qDeltaT, 10}}),
+         3,
+         {"Ответ: работа газа A — не найдено (0 в ответе значит «не найдено»).",
+          "Не хватает: отметка «p=coust» — для формулы A = ((m / M) · R) · ΔT."},
+         "не найдено — не хватает: отметка «p=coust»"},
+        {"count with the mass alone: the molar mass",
+         Inputs(10, {{qMass, 0.029}}),
+         43,
+         {"Ответ: число молекул N — не найдено (0 в ответе значит «не найдено»).",
+          "Не хватает: молярная масса M — для формулы N = (NA · m) / M."},
+         "не найдено — не хватает: молярная масса M"},
+        {"count with nothing: a tie of two, the first in group order",
+         Inputs(10, {}),
+         42,
+         {"Ответ: число молекул N — не найдено (0 в ответе значит «не найдено»).",
+          "Не хватает: внутренняя энергия U, средняя кинетическая энергия молекулы E — для формулы N = U / E."},
+         "не найдено — не хватает: внутренняя энергия U, средняя кинетическая энергия молекулы E"},
+        {"heat with ΔU and p, unticked: the work",
+         Inputs(18, {{qDeltaU, 100}, {qPressure, 200}}),
+         0,
+         {"Ответ: количество теплоты Q — не найдено (0 в ответе значит «не найдено»).",
+          "Не хватает: работа газа A — для формулы Q = ΔU + A."},
+         "не найдено — не хватает: работа газа A"},
+        {"heat with the work alone: ΔU",
+         Inputs(18, {{qGasWork, 300}}),
+         0,
+         {"Ответ: количество теплоты Q — не найдено (0 в ответе значит «не найдено»).",
+          "Не хватает: изменение внутренней энергии ΔU — для формулы Q = ΔU + A."},
+         "не найдено — не хватает: изменение внутренней энергии ΔU"},
+        {"temperature without V: R48 lacks nothing it requires, and gives 0",
+         Inputs(7, {{qPressure, 100000}, {qMass, 0.029}, {qMolarMass, 0.029}}),
+         48,
+         {"Ответ: температура T — не найдено (0 в ответе значит «не найдено»).",
+          "Формула T = (p · V) / ((m / M) · R) дала 0: в ней объём V = 0."},
+         "не найдено — формула T = (p · V) / ((m / M) · R) дала 0"},
+        {"a result too small for a double",
+         Inputs(9, {{qMolarMass, 1e-300}}),
+         32,
+         {"Ответ: масса одной молекулы m0 — не найдено (0 в ответе значит «не найдено»).",
+          "Формула m0 = M / NA дала 0: число получилось слишком маленьким."},
+         "не найдено — формула m0 = M / NA дала 0"},
+    };
+    for (const TCase& c : cases) {
+        const TExplanation explanation = Explain(c.inputs);
+        ASSERT_EQ(explanation.kind, TExplanation::TKind::Unknown) << c.name;
+        ASSERT_NE(explanation.nearest, nullptr) << c.name;
+        EXPECT_EQ(explanation.nearest->id, c.nearest) << c.name;
+        EXPECT_EQ(ExplanationLines(explanation, Comma), c.lines) << c.name;
+        EXPECT_EQ(ExplanationInShort(explanation, Comma), TLines{c.inShort}) << c.name;
+    }
+}
+
+// Sources that became known only after the shown group's last run: the rule
+// could have fired, had there been another sweep.
+TEST(Explanation, UnknownWhoseNearestRuleCameTooLate)
+{
+    const TSolveInputs inputs = Inputs(3, {{qMass, 0.029}});
+    TQuantityValues after = inputs.given;
+    after[qParticleMass] = 4.8e-26;
+    const TExplanation explanation = ExplainRecord(inputs, TSweepRecord{}, after);
+    ASSERT_EQ(explanation.kind, TExplanation::TKind::Unknown);
+    EXPECT_EQ(explanation.nearest->id, 30);
+    EXPECT_EQ(ExplanationLines(explanation, Comma).back(),
+              "Для формулы M = NA · m0 всего хватает, но нужные величины нашлись слишком поздно: программа "
+              "проходит по формулам только четыре раза.");
+    EXPECT_EQ(ExplanationInShort(explanation, Comma), TLines{"не найдено"});
+}
+
+TEST(Explanation, HeatBalanceClosesTheChain)
+{
+    const TExplanation explanation = Explain(Inputs(18, {{qDeltaU, 100}, {qPressure, 200}, {qDeltaV, 3}}, true));
+    EXPECT_EQ(ExplanationLines(explanation, Comma), (TLines{
+                                                        "Дано: p = 200 Па, ΔV = 3 м³, ΔU = 100 Дж, p = const",
+                                                        "1. работа газа A = p · ΔV = 200 · 3 = 600 Дж",
+                                                        "2. количество теплоты Q = ΔU + A = 100 + 600 = 700 Дж",
+                                                        "Ответ: количество теплоты Q = 700 Дж",
+                                                    }));
 }

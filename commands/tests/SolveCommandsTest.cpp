@@ -85,8 +85,9 @@ TEST(SolveCommands, SharedProblems)
                 TFakeWindow window = WindowOf(c, mark);
                 const TFakeWindow before = window;
                 std::string box;
+                std::optional<TShownResult> shown;
                 try {
-                    RunButtonCommand(button, window, mark);
+                    shown = RunButtonCommand(button, window, mark);
                 } catch (...) {
                     box = ErrorBoxText(std::current_exception());
                 }
@@ -99,6 +100,12 @@ TEST(SolveCommands, SharedProblems)
                     EXPECT_EQ(box, "") << name;
                     EXPECT_EQ(window.caption, c.Typed(c.sentence, mark)) << name;
                     EXPECT_EQ(window.captionWrites, 1) << name;
+                    // The value handed back is the one the sentence shows.
+                    ASSERT_TRUE(shown.has_value()) << name;
+                    const TSolveCommand& command = SolveCommandOf(button);
+                    EXPECT_EQ(window.caption, command.prefix + FormatNumber(shown->value, mark) + command.suffix)
+                        << name;
+                    EXPECT_EQ(shown->inputs.command, &command) << name;
                 }
             }
         }
