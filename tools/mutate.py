@@ -186,7 +186,7 @@ class Tree:
 
     def configure(self):
         command = ["cmake", "-S", str(self.root), "-B", str(self.build), "-G", "Unix Makefiles",
-                   "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DFIZIKA_TESTS=ON", "-DFIZIKA_BENCHMARKS=OFF",
+                   "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DBUILD_TESTING=ON", "-DFIZIKA_BENCHMARKS=OFF",
                    "-DFIZIKA_WERROR=OFF", "-DFIZIKA_GUI=ON"]
         return run(command, self.root, self.logs / "configure.log") == 0
 
