@@ -104,13 +104,13 @@ std::string FormulaLine(const TRuleFiring& firing, char32_t decimalMark, bool wi
             return FormatNumber(firing.before[info->quantity], decimalMark);
         }
         if (token == "R") {
-            return FormatNumber(static_cast<double>(GasConstant), decimalMark);
+            return FormatNumber(RoundToDouble(GasConstant), decimalMark);
         }
         if (token == "k") {
-            return FormatNumber(static_cast<double>(BoltzmannConstant), decimalMark);
+            return FormatNumber(RoundToDouble(BoltzmannConstant), decimalMark);
         }
         if (token == "NA") {
-            return FormatNumber(static_cast<double>(AvogadroNumber), decimalMark);
+            return FormatNumber(RoundToDouble(AvogadroNumber), decimalMark);
         }
         return std::string(token);
     });
