@@ -155,7 +155,8 @@ TSoftExtended TSoftExtended::Divide(TSoftExtended a, TSoftExtended b)
         return TSoftExtended(negative, 0, 0);
     }
     // The quotient of the significands, scaled into [2^63, 2^64), and the
-    // remainder as the half and sticky bits below it.
+    // remainder as the half and sticky bits below it. The quotient is never
+    // exactly halfway: that would take a divisor with the factor 2^65.
     u64 remainder = 0;
     u64 q = 0;
     int exponent = x.exponent - y.exponent;
@@ -166,8 +167,7 @@ TSoftExtended TSoftExtended::Divide(TSoftExtended a, TSoftExtended b)
         q = Bits::Divide(x.significand, 0, y.significand, remainder);
         exponent += 16382;
     }
-    const u64 rest = y.significand - remainder;
-    const u64 lo = (remainder >= rest ? TopBit : 0) | (remainder != 0 && remainder != rest ? 1 : 0);
+    const u64 lo = (remainder >= y.significand - remainder ? TopBit : 0) | (remainder != 0 ? 1 : 0);
     return Round(negative, exponent, q, lo);
 }
 
