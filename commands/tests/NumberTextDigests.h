@@ -1,6 +1,8 @@
 // ParseNumber and FormatNumber as computed with the x87 unit, carried to
 // every processor: seeded texts and doubles (splitmix64, the same on every
-// target), their outcomes folded into one digest per chunk.
+// target), their outcomes folded into one digest per chunk. Each random draw
+// is a statement of its own: the order in which a compiler evaluates the
+// operands of + or of a call is its own choice.
 // write_number_text_digests records them (NumberTextDigests.inc) in a build
 // whose TExtended is the x87 type; every other build must reproduce them.
 #pragma once
@@ -33,14 +35,19 @@ public:
         case 1: {
             // Near the ends of the double and extended ranges.
             static const int ends[] = {308, 307, -308, -310, -320, -323, -324, -325, 4931, 4932, -4950, -4951};
-            return Near(ends[random_.Below(12)], 1 + static_cast<int>(random_.Below(25)), mark);
+            const int end = ends[random_.Below(12)];
+            return Near(end, random_.Between(1, 25), mark);
         }
-        case 2:
+        case 2: {
             // Long digit strings, where gathering rounds at every step.
-            return Near(random_.Between(-350, 350), 20 + static_cast<int>(random_.Below(120)), mark);
-        case 3:
+            const int exponent = random_.Between(-350, 350);
+            return Near(exponent, random_.Between(20, 139), mark);
+        }
+        case 3: {
             // 16 to 21 digits: the extended value often lies near a midpoint of doubles.
-            return Near(random_.Between(-330, 310), 16 + static_cast<int>(random_.Below(6)), mark);
+            const int exponent = random_.Between(-330, 310);
+            return Near(exponent, random_.Between(16, 21), mark);
+        }
         default:
             return Any(mark);
         }
@@ -51,7 +58,8 @@ public:
         switch (random_.Below(4)) {
         case 0: {
             // An integer or a dyadic fraction with a short decimal.
-            const double whole = static_cast<double>(random_.Next() >> random_.Between(11, 63));
+            const std::uint64_t integer = random_.Next();
+            const double whole = static_cast<double>(integer >> random_.Between(11, 63));
             return Bits::BitCast<std::uint64_t>(whole / static_cast<double>(std::uint64_t{1} << random_.Below(20)));
         }
         case 1:
@@ -122,8 +130,8 @@ private:
 
     std::string Any(const char* mark)
     {
-        const std::string digits =
-            std::string(random_.Below(5) == 0 ? random_.Below(5) : 0, '0') + Digits(random_.Between(0, 25), false);
+        std::string digits(random_.Below(5) == 0 ? random_.Below(5) : 0, '0');
+        digits += Digits(random_.Between(0, 25), false);
         int fraction = 0;
         std::string core = Mantissa(digits, mark, fraction);
         if (random_.Below(5) < 3) {

@@ -2,7 +2,9 @@
 // same sequence on every processor (splitmix64, no standard distributions),
 // weighted towards the places where rounding goes wrong: alignment past 64
 // bits, cancellation, exact ties, the format's subnormals, the overflow edge,
-// and for RoundToDouble the edges of the double range.
+// and for RoundToDouble the edges of the double range. Each random draw is a
+// statement of its own: the order in which a compiler evaluates the operands
+// of | or of a call is its own choice.
 #pragma once
 
 #include <cstdint>
@@ -73,10 +75,11 @@ public:
             b.exponent = ClampExponent(static_cast<int>(a.exponent) + random_.Between(-140, 140));
             b.significand = Significand();
             break;
-        case 4:
+        case 4: {
             // Cancellation: b is a with its low bits changed.
             b = a;
-            b.significand ^= random_.Next() >> random_.Between(1, 63);
+            const std::uint64_t change = random_.Next();
+            b.significand ^= change >> random_.Between(1, 63);
             b.significand |= a.exponent != 0 ? TopBit : 0;
             b.significand &= a.exponent != 0 ? ~std::uint64_t{0} : ~TopBit;
             if (random_.Below(2) == 0 && a.exponent > 1) {
@@ -84,6 +87,7 @@ public:
             }
             b.negative = (operation == TOperation::Add) != a.negative;
             break;
+        }
         case 5: {
             // A result near the bottom or the top of the range.
             const int target =
@@ -153,7 +157,8 @@ public:
         case 0:
             bits &= 0x800FFFFFFFFFFFFFULL;  // subnormal or zero
             if (random_.Below(4) == 0) {
-                bits &= 0x8000000000000000ULL | (random_.Next() >> random_.Between(12, 63));
+                const std::uint64_t fraction = random_.Next();
+                bits &= 0x8000000000000000ULL | (fraction >> random_.Between(12, 63));
             }
             break;
         default:
@@ -177,9 +182,11 @@ private:
             return Sparse();
         case 1:
             return ~std::uint64_t{0} << random_.Below(64);  // a run of ones
-        case 2:
+        case 2: {
             // Around the double's rounding position.
-            return ((random_.Next() | TopBit) & ~std::uint64_t{0x7FF}) | (0x3FF + random_.Below(3));
+            const std::uint64_t high = (random_.Next() | TopBit) & ~std::uint64_t{0x7FF};
+            return high | (0x3FF + random_.Below(3));
+        }
         default:
             return random_.Next() | TopBit;
         }
