@@ -186,7 +186,7 @@ double RoundToDouble(TSoftExtended x)
         return Bits::BitCast<double>(sign);
     }
     u64 kept = drop == 64 ? 0 : v.significand >> drop;
-    const u64 rest = v.significand << (64 - drop);  // drop >= 11, so the shift is defined
+    const u64 rest = v.significand << (64 - drop);  // 11 <= drop <= 64
     if (rest > TopBit || (rest == TopBit && (kept & 1) != 0)) {
         ++kept;
     }

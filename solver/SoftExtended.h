@@ -24,10 +24,10 @@ class TSoftExtended {
 public:
     using u64 = std::uint64_t;
 
-    // A double or a float loads exactly; an infinity or a NaN raises the fault
-    // that the first operation on it would.
-    constexpr TSoftExtended(double value) : TSoftExtended(FromDoubleBits(Bits::BitCast<u64>(value))) {}  // NOLINT
-    constexpr TSoftExtended(float value) : TSoftExtended(static_cast<double>(value)) {}                  // NOLINT
+    // A double or a float loads exactly, and implicitly; an infinity or a NaN
+    // raises the fault that the first operation on it would.
+    constexpr TSoftExtended(double value) : TSoftExtended(FromDoubleBits(Bits::BitCast<u64>(value))) {}
+    constexpr TSoftExtended(float value) : TSoftExtended(FromFloatBits(Bits::BitCast<std::uint32_t>(value))) {}
 
     // The value of the x87 encoding; std::invalid_argument for one that is
     // not a finite value in canonical form.
@@ -82,6 +82,27 @@ private:
 
     // Rounds (hi + lo / 2^64) * 2^(exponent - 16446) to the format.
     static TSoftExtended Round(bool negative, int exponent, u64 hi, u64 lo);
+    // Neither load converts in the floating-point unit, whose mode could
+    // treat a subnormal as zero.
+    static constexpr TSoftExtended FromFloatBits(std::uint32_t bits)
+    {
+        const bool negative = (bits >> 31) != 0;
+        const unsigned exponent = (bits >> 23) & 0xFF;
+        const u64 fraction = bits & 0x7FFFFF;
+        if (exponent == 0xFF) [[unlikely]] {
+            RaiseArithmeticFault(fraction == 0 ? TArithmeticFaultKind::Overflow
+                                               : TArithmeticFaultKind::InvalidOperation);
+        }
+        if (exponent != 0) {
+            return TSoftExtended(negative, exponent + (16383 - 127), (fraction | (u64{1} << 23)) << 40);
+        }
+        if (fraction == 0) {
+            return TSoftExtended(negative, 0, 0);
+        }
+        const int shift = std::countl_zero(fraction);
+        return TSoftExtended(negative, static_cast<unsigned>(16383 - 86 - shift), fraction << shift);
+    }
+
     static TSoftExtended Add(TSoftExtended a, TSoftExtended b, bool subtract);
     static TSoftExtended Multiply(TSoftExtended a, TSoftExtended b);
     static TSoftExtended Divide(TSoftExtended a, TSoftExtended b);

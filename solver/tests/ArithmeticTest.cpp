@@ -255,7 +255,10 @@ TEST_F(Arithmetic, SoftwareTypeIgnoresTheUnitsMode)
     const TSoftExtended third = TSoftExtended(1.0) / TSoftExtended(3.0);
     const double halfTiny = RoundToDouble(TSoftExtended(1e-310) * TSoftExtended(0.5));
     const TSoftExtended tie = TSoftExtended(1e16) + TSoftExtended(1.0 + 0x1p-11);
+    volatile float subnormalFloat = 0x1p-140f;
+    const TSoftExtended loaded = TSoftExtended(subnormalFloat);
     ResetArithmeticMode();
+    EXPECT_EQ(loaded.BiasedExponent(), 16383u - 140u);
     EXPECT_EQ(third.Significand(), 0xaaaaaaaaaaaaaaabULL);
     EXPECT_TRUE(SameBits(halfTiny, 0x0.0093445b87316p-1022)) << Describe(halfTiny);
     EXPECT_EQ(tie.Significand(), 0x8E1BC9BF04000400ULL);  // 1e16 + 1, the tie gone to even
