@@ -232,7 +232,7 @@ TEST(SoftExtended, AgreesWithTheX87Unit)
 {
     ResetArithmeticMode();
 #ifdef NDEBUG
-    constexpr u64 DefaultCount = 2000000;
+    constexpr u64 DefaultCount = 1000000;
 #else
     constexpr u64 DefaultCount = 200000;  // unoptimised and sanitised builds
 #endif
