@@ -2,15 +2,16 @@
 // the 64 × 64 → 128 multiply and 128 / 64 divide of the software extended
 // type and of the number printer. Each wide operation has a path through the
 // compiler's 128-bit integer, one through MSVC's intrinsics, and a portable
-// one on 32-bit halves; the portable one is always compiled, so that tests
-// can check it against the others.
+// one on 32-bit halves. The portable one is always compiled, so that tests
+// can check it against the others, and FIZIKA_PORTABLE_WIDE makes it the one
+// used, as on a target that has neither.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 #include <type_traits>
 
-#if defined(_MSC_VER) && defined(_M_X64) && !defined(__clang__)
+#if defined(_MSC_VER) && defined(_M_X64)
 #include <intrin.h>
 #endif
 
@@ -72,13 +73,19 @@ constexpr u64 PortableDivide(u64 hi, u64 lo, u64 d, u64& remainder) noexcept
     return (q1 << 32) | q0;
 }
 
+#if defined(__SIZEOF_INT128__) && !defined(FIZIKA_PORTABLE_WIDE)
+#define FIZIKA_WIDE_PATH_INT128 1
+#elif defined(_MSC_VER) && defined(_M_X64) && !defined(FIZIKA_PORTABLE_WIDE)
+#define FIZIKA_WIDE_PATH_MSVC 1
+#endif
+
 constexpr TU128 Multiply(u64 a, u64 b) noexcept
 {
-#if defined(__SIZEOF_INT128__)
+#if defined(FIZIKA_WIDE_PATH_INT128)
     __extension__ using u128 = unsigned __int128;
     const u128 p = static_cast<u128>(a) * b;
     return {static_cast<u64>(p >> 64), static_cast<u64>(p)};
-#elif defined(_MSC_VER) && defined(_M_X64)
+#elif defined(FIZIKA_WIDE_PATH_MSVC)
     if (!std::is_constant_evaluated()) {
         u64 hi = 0;
         const u64 lo = _umul128(a, b, &hi);
@@ -93,13 +100,13 @@ constexpr TU128 Multiply(u64 a, u64 b) noexcept
 // (hi * 2^64 + lo) / d and its remainder; hi < d, so the quotient fits.
 constexpr u64 Divide(u64 hi, u64 lo, u64 d, u64& remainder) noexcept
 {
-#if defined(__SIZEOF_INT128__)
+#if defined(FIZIKA_WIDE_PATH_INT128)
     __extension__ using u128 = unsigned __int128;
     const u128 n = (static_cast<u128>(hi) << 64) | lo;
     const auto q = static_cast<u64>(n / d);
     remainder = lo - q * d;
     return q;
-#elif defined(_MSC_VER) && defined(_M_X64)
+#elif defined(FIZIKA_WIDE_PATH_MSVC)
     if (!std::is_constant_evaluated()) {
         return _udiv128(hi, lo, d, &remainder);
     }
