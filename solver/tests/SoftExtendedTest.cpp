@@ -25,6 +25,76 @@ namespace {
 
 using u64 = std::uint64_t;
 
+// The wide helpers: the portable paths against the compiler's 128-bit
+// arithmetic (or the intrinsics), on random and extreme operands.
+TEST(Bits, PortableWideArithmeticAgreesWithTheNativeOne)
+{
+    TSplitMix64 random(7);
+    const u64 extremes[] = {0,           1,      2, 3, 0xFFFFFFFF, u64{1} << 32, (u64{1} << 63) - 1, u64{1} << 63,
+                            ~u64{0} - 1, ~u64{0}};
+    const auto operand = [&](int k) {
+        return k < 10 ? extremes[k] : (random.Next() >> (random.Below(3) == 0 ? random.Below(64) : 0));
+    };
+    int failures = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const u64 a = operand(i % 10 == 0 ? static_cast<int>(random.Below(10)) : 10);
+        const u64 b = operand(i % 7 == 0 ? static_cast<int>(random.Below(10)) : 10);
+        const Bits::TU128 p = Bits::Multiply(a, b);
+        const Bits::TU128 q = Bits::PortableMultiply(a, b);
+        if ((p.hi != q.hi || p.lo != q.lo) && ++failures <= 10) {
+            ADD_FAILURE() << std::hex << a << " * " << b;
+        }
+        // A divisor above the high word, as the callers guarantee.
+        const u64 d = b == 0 ? 1 : b;
+        const u64 hi = a % d;
+        const u64 lo = operand(10);
+        u64 r1 = 0;
+        u64 r2 = 0;
+        const u64 q1 = Bits::Divide(hi, lo, d, r1);
+        const u64 q2 = Bits::PortableDivide(hi, lo, d, r2);
+        if ((q1 != q2 || r1 != r2) && ++failures <= 10) {
+            ADD_FAILURE() << std::hex << hi << ":" << lo << " / " << d;
+        }
+    }
+    // Known answers, for a target where both paths are the portable one.
+    const Bits::TU128 square = Bits::PortableMultiply(~u64{0}, ~u64{0});
+    EXPECT_EQ(square.hi, ~u64{0} - 1);
+    EXPECT_EQ(square.lo, 1u);
+    u64 remainder = 0;
+    EXPECT_EQ(Bits::PortableDivide(~u64{0} - 1, 1, ~u64{0}, remainder), ~u64{0});
+    EXPECT_EQ(remainder, 0u);
+    EXPECT_EQ(Bits::PortableDivide(4, 0x123456789ABCDEF0ULL, 5, remainder), 0xD070DE181EF292FCULL);
+    EXPECT_EQ(remainder, 4u);
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(SoftExtended, RefusesEncodingsThatAreNotFiniteValues)
+{
+    EXPECT_THROW((void)TSoftExtended::FromBits(false, 0x7FFF, u64{1} << 63), std::invalid_argument);  // infinity
+    EXPECT_THROW((void)TSoftExtended::FromBits(false, 16383, 1), std::invalid_argument);              // unnormal
+    EXPECT_THROW((void)TSoftExtended::FromBits(false, 0, u64{1} << 63), std::invalid_argument);       // pseudo-denormal
+    EXPECT_NO_THROW((void)TSoftExtended::FromBits(true, 0, 1));
+}
+
+TEST(SoftExtended, NonFiniteDoublesRaiseWhenLoaded)
+{
+    const auto kindOf = [](double d) {
+        try {
+            (void)TSoftExtended(d);
+        } catch (const ArithmeticFault& fault) {
+            return static_cast<int>(fault.Kind());
+        }
+        return -1;
+    };
+    EXPECT_EQ(kindOf(HUGE_VAL), static_cast<int>(TArithmeticFaultKind::Overflow));
+    EXPECT_EQ(kindOf(-HUGE_VAL), static_cast<int>(TArithmeticFaultKind::Overflow));
+    EXPECT_EQ(kindOf(std::nan("")), static_cast<int>(TArithmeticFaultKind::InvalidOperation));
+}
+
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+
+// What follows compares with the x87 unit, so only where there is one.
+
 u64 FromEnvironment(const char* name, u64 otherwise)
 {
     const char* text = std::getenv(name);
@@ -105,74 +175,6 @@ TOutcome SoftOutcome(TOperation operation, const TEncoding& a, const TEncoding& 
 }
 
 const char* const OperationNames[OperationCount] = {"+", "-", "*", "/", "RoundToDouble", "load"};
-
-// The wide helpers: the portable paths against the compiler's 128-bit
-// arithmetic (or the intrinsics), on random and extreme operands.
-TEST(Bits, PortableWideArithmeticAgreesWithTheNativeOne)
-{
-    TSplitMix64 random(7);
-    const u64 extremes[] = {0,           1,      2, 3, 0xFFFFFFFF, u64{1} << 32, (u64{1} << 63) - 1, u64{1} << 63,
-                            ~u64{0} - 1, ~u64{0}};
-    const auto operand = [&](int k) {
-        return k < 10 ? extremes[k] : (random.Next() >> (random.Below(3) == 0 ? random.Below(64) : 0));
-    };
-    int failures = 0;
-    for (int i = 0; i < 200000; ++i) {
-        const u64 a = operand(i % 10 == 0 ? static_cast<int>(random.Below(10)) : 10);
-        const u64 b = operand(i % 7 == 0 ? static_cast<int>(random.Below(10)) : 10);
-        const Bits::TU128 p = Bits::Multiply(a, b);
-        const Bits::TU128 q = Bits::PortableMultiply(a, b);
-        if ((p.hi != q.hi || p.lo != q.lo) && ++failures <= 10) {
-            ADD_FAILURE() << std::hex << a << " * " << b;
-        }
-        // A divisor above the high word, as the callers guarantee.
-        const u64 d = b == 0 ? 1 : b;
-        const u64 hi = a % d;
-        const u64 lo = operand(10);
-        u64 r1 = 0;
-        u64 r2 = 0;
-        const u64 q1 = Bits::Divide(hi, lo, d, r1);
-        const u64 q2 = Bits::PortableDivide(hi, lo, d, r2);
-        if ((q1 != q2 || r1 != r2) && ++failures <= 10) {
-            ADD_FAILURE() << std::hex << hi << ":" << lo << " / " << d;
-        }
-    }
-    // Known answers, for a target where both paths are the portable one.
-    const Bits::TU128 square = Bits::PortableMultiply(~u64{0}, ~u64{0});
-    EXPECT_EQ(square.hi, ~u64{0} - 1);
-    EXPECT_EQ(square.lo, 1u);
-    u64 remainder = 0;
-    EXPECT_EQ(Bits::PortableDivide(~u64{0} - 1, 1, ~u64{0}, remainder), ~u64{0});
-    EXPECT_EQ(remainder, 0u);
-    EXPECT_EQ(Bits::PortableDivide(4, 0x123456789ABCDEF0ULL, 5, remainder), 0xD070DE181EF292FCULL);
-    EXPECT_EQ(remainder, 4u);
-    EXPECT_EQ(failures, 0);
-}
-
-TEST(SoftExtended, RefusesEncodingsThatAreNotFiniteValues)
-{
-    EXPECT_THROW((void)TSoftExtended::FromBits(false, 0x7FFF, u64{1} << 63), std::invalid_argument);  // infinity
-    EXPECT_THROW((void)TSoftExtended::FromBits(false, 16383, 1), std::invalid_argument);              // unnormal
-    EXPECT_THROW((void)TSoftExtended::FromBits(false, 0, u64{1} << 63), std::invalid_argument);       // pseudo-denormal
-    EXPECT_NO_THROW((void)TSoftExtended::FromBits(true, 0, 1));
-}
-
-TEST(SoftExtended, NonFiniteDoublesRaiseWhenLoaded)
-{
-    const auto kindOf = [](double d) {
-        try {
-            (void)TSoftExtended(d);
-        } catch (const ArithmeticFault& fault) {
-            return static_cast<int>(fault.Kind());
-        }
-        return -1;
-    };
-    EXPECT_EQ(kindOf(HUGE_VAL), static_cast<int>(TArithmeticFaultKind::Overflow));
-    EXPECT_EQ(kindOf(-HUGE_VAL), static_cast<int>(TArithmeticFaultKind::Overflow));
-    EXPECT_EQ(kindOf(std::nan("")), static_cast<int>(TArithmeticFaultKind::InvalidOperation));
-}
-
-#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
 
 long double Native(const TEncoding& e)
 {
