@@ -1,0 +1,367 @@
+// Writes the web page from the window's description at build time, so that
+// the first paint shows the whole window before any script runs:
+//   index.html           the controls in tab order, the menu and the dialogs
+//   window.css           each control's place and size
+//   manifest.webmanifest the installed app's name and icons
+// and, for the font subset, every character the page can show: its own
+// words, the core's captions, sentences, messages, steps and help.
+// Usage: make_page SITE_DIR GLYPHS_FILE PROGRAM_NAME
+#include "ErrorText.h"
+#include "Explanation.h"
+#include "Guide.h"
+#include "NumberText.h"
+#include "SolveCommands.h"
+#include "Window.h"
+
+#include "ArithmeticFault.h"
+#include "Rules.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The page's client area is that of the desktop window with a classic
+// sizeable frame: 4 pixels each side and a caption of 19 (18 and its line).
+constexpr int FrameWidth = 4;
+constexpr int CaptionHeight = 19;
+constexpr int ClientWidth = WindowWidth - 2 * FrameWidth;
+constexpr int ClientHeight = WindowHeight - 2 * FrameWidth - CaptionHeight;
+
+// The page's own words, beside the desktop's.
+constexpr const char* ResultName = "результат";
+constexpr const char* MarkerSuffix = ": отметка";
+constexpr const char* CopyText = "Скопировать";
+constexpr const char* StepsText = "Как найдено";
+constexpr const char* HelpText = "Справка";
+constexpr const char* HelpHint = "Как пользоваться программой (F1)";
+constexpr const char* CloseText = "Закрыть";
+constexpr const char* CloseSign = "×";
+constexpr const char* OkText = "OK";
+
+// Every text the page writes also goes to the font's character list.
+std::string shown;
+
+std::string Shown(std::string_view text)
+{
+    shown += text;
+    return std::string(text);
+}
+
+std::string Escaped(std::string_view text)
+{
+    std::string out;
+    for (const char c : Shown(text)) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Px(int value) { return std::to_string(value) + "px"; }
+
+std::string MarkerDescription(std::string_view caption)
+{
+    return "«первый шаг» запишет 0 в поле «" + std::string(caption) + "»";
+}
+
+const TMarkerPair* PairOf(const TControl& control)
+{
+    for (const TMarkerPair& pair : MarkerPairs) {
+        if ((control.kind == TControlKind::Edit && pair.edit == control.number) ||
+            (control.kind == TControlKind::CheckBox && pair.checkBox == control.number)) {
+            return &pair;
+        }
+    }
+    return nullptr;
+}
+
+// One control as the page holds it. The two captioned boxes get a label
+// inside their own rectangle; a marker's caption is never seen, as on the
+// desktop, so it has none.
+std::string ControlHtml(const TControl& control)
+{
+    const std::string name(control.name);
+    // The first control in tab order has the focus when the window opens.
+    const std::string id = "id=\"" + name + "\"" + (control.tabOrder == 0 ? " autofocus" : "");
+    const TMarkerPair* const pair = PairOf(control);
+    switch (control.kind) {
+    case TControlKind::Button:
+        return "<button type=\"button\" " + id + ">" + Escaped(control.caption) + "</button>\n";
+    case TControlKind::Edit:
+        return "<input type=\"text\" " + id + " aria-label=\"" + Escaped(RowCaptionOf(pair->quantity)) +
+               "\" autocomplete=\"off\" autocapitalize=\"off\" spellcheck=\"false\">\n";
+    case TControlKind::CheckBox:
+        if (pair != nullptr) {
+            const std::string_view caption = RowCaptionOf(pair->quantity);
+            return "<input type=\"checkbox\" " + id + " aria-label=\"" + Escaped(caption) + Escaped(MarkerSuffix) +
+                   "\" aria-description=\"" + Escaped(MarkerDescription(caption)) + "\">\n";
+        }
+        return "<input type=\"checkbox\" " + id + "><label for=\"" + name + "\" id=\"" + name + "Caption\">" +
+               Escaped(control.caption) + "</label>\n";
+    case TControlKind::Label:
+        if (name == "Label1") {
+            // A live region: a new result is read out when it shows.
+            return "<div " + id + " class=\"label\" role=\"status\" aria-atomic=\"true\" aria-label=\"" +
+                   Escaped(ResultName) + "\"></div>\n";
+        }
+        return "<div " + id + " class=\"label\">" + Escaped(control.caption) + "</div>\n";
+    }
+    return {};
+}
+
+std::string MenuItem(const char* id, const char* text, const char* keys, const char* ariaKeys)
+{
+    return "<div role=\"menuitem\" id=\"" + std::string(id) + "\" tabindex=\"-1\" aria-disabled=\"true\" data-keys=\"" +
+           ariaKeys + "\">" + Escaped(text) + "<span class=\"keys\" aria-hidden=\"true\">" + Escaped(keys) +
+           "</span></div>\n";
+}
+
+std::string TitleBar(const char* id, const char* title, const char* closeId)
+{
+    return "<div class=\"title-bar\"><h2 id=\"" + std::string(id) + "\">" + Escaped(title) +
+           "</h2><button type=\"button\" class=\"close\" id=\"" + closeId + "\" aria-label=\"" + Escaped(CloseText) +
+           "\">" + Escaped(CloseSign) + "</button></div>\n";
+}
+
+std::string PageHtml(const std::string& programTitle)
+{
+    std::string html;
+    html += "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n";
+    // A static host may send no headers: the page brings its own policy.
+    // Nothing but its own files, and the WebAssembly compiled from them.
+    html += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src 'self' "
+            "'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; font-src 'self'; connect-src 'self'; "
+            "manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'\">\n";
+    html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+    html += "<meta name=\"color-scheme\" content=\"light\">\n";
+    html += "<title>" + Escaped(WindowCaption) + "</title>\n";
+    html += "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n";
+    html += "<link rel=\"icon\" href=\"icons/fizika.svg\" type=\"image/svg+xml\">\n";
+    html += "<link rel=\"preload\" href=\"fonts/DejaVuSansCondensed.woff2\" as=\"font\" type=\"font/woff2\" "
+            "crossorigin>\n";
+    html += "<link rel=\"stylesheet\" href=\"style.css\">\n<link rel=\"stylesheet\" href=\"window.css\">\n";
+    html += "<link rel=\"modulepreload\" href=\"fizika.js\">\n";
+    html += "<script type=\"module\" src=\"app.js\"></script>\n";
+    html += "</head>\n<body>\n<div id=\"Screen\">\n<main id=\"Form1\">\n";
+    html += "<h1 class=\"unseen\">" + Escaped(WindowCaption) + "</h1>\n";
+
+    // Focus follows the order of the page: the controls in tab order, then
+    // the labels, which take no focus.
+    std::vector<const TControl*> order;
+    for (const TControl& control : Controls) {
+        order.push_back(&control);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const TControl* a, const TControl* b) {
+        const auto rank = [](const TControl* c) {
+            return c->tabOrder < 0 ? static_cast<int>(Controls.size()) : c->tabOrder;
+        };
+        return rank(a) < rank(b);
+    });
+    for (const TControl* control : order) {
+        html += ControlHtml(*control);
+    }
+    html += "</main>\n</div>\n";
+
+    html += "<div id=\"ResultMenu\" role=\"menu\" aria-label=\"" + Escaped(ResultName) + "\" hidden>\n";
+    html += MenuItem("CopyResult", CopyText, "Ctrl+Shift+C", "Control+Shift+C");
+    html += MenuItem("ShowSteps", StepsText, "F1", "F1");
+    html += "<div role=\"separator\"></div>\n";
+    html += MenuItem("ShowHelp", HelpText, "F1", "F1");
+    html += "</div>\n";
+
+    html += "<dialog id=\"ErrorBox\" role=\"alertdialog\" aria-labelledby=\"ErrorBoxTitle\" "
+            "aria-describedby=\"ErrorBoxText\">\n";
+    html += "<div class=\"title-bar\"><div id=\"ErrorBoxTitle\">" + Escaped(programTitle) + "</div></div>\n";
+    html += "<div class=\"message\"><div class=\"stop\" aria-hidden=\"true\"></div><p id=\"ErrorBoxText\"></p></div>\n";
+    html += "<div class=\"buttons\"><button type=\"button\" id=\"ErrorBoxOk\" autofocus>" + Escaped(OkText) +
+            "</button></div>\n</dialog>\n";
+
+    html += "<dialog id=\"Steps\" aria-labelledby=\"StepsTitle\">\n";
+    html += TitleBar("StepsTitle", StepsText, "StepsClose");
+    html +=
+        "<div id=\"StepsText\" class=\"lines\" role=\"region\" tabindex=\"0\" aria-labelledby=\"StepsTitle\"></div>\n";
+    html += "<div class=\"buttons\"><button type=\"button\" id=\"StepsHelp\" title=\"" + Escaped(HelpHint) + "\">" +
+            Escaped(HelpText) + "</button></div>\n</dialog>\n";
+
+    html += "<dialog id=\"Help\" aria-labelledby=\"HelpTitle\">\n";
+    html += TitleBar("HelpTitle", HelpText, "HelpClose");
+    html += "<div id=\"HelpText\" role=\"region\" tabindex=\"0\" aria-labelledby=\"HelpTitle\"></div>\n</dialog>\n";
+    html += "</body>\n</html>\n";
+    return html;
+}
+
+std::string WindowCss()
+{
+    std::string css = "/* Written by make_page from the window's description. */\n";
+    css += "#Form1{width:" + Px(ClientWidth) + ";height:" + Px(ClientHeight) + "}\n";
+    for (const TControl& control : Controls) {
+        const std::string id(control.name);
+        if (control.kind == TControlKind::Label) {
+            // A label is as wide as its text; an empty one keeps its size.
+            css += "#" + id + "{left:" + Px(control.left) + ";top:" + Px(control.top) +
+                   ";height:" + Px(control.height) + ";line-height:" + Px(control.height) + "}\n";
+            css += "#" + id + ":empty{width:" + Px(control.width) + "}\n";
+            continue;
+        }
+        css += "#" + id + "{left:" + Px(control.left) + ";top:" + Px(control.top) + ";width:" + Px(control.width) +
+               ";height:" + Px(control.height) + "}\n";
+        if (control.kind == TControlKind::CheckBox && PairOf(control) == nullptr) {
+            // The caption right of the box, within the control's rectangle.
+            css += "#" + id + "Caption{left:" + Px(control.left + control.height) + ";top:" + Px(control.top) +
+                   ";width:" + Px(control.width - control.height) + ";height:" + Px(control.height) +
+                   ";line-height:" + Px(control.height) + "}\n";
+        }
+    }
+    return css;
+}
+
+std::string Manifest()
+{
+    const std::string name = Escaped(WindowCaption);
+    return "{\n"
+           "  \"name\": \"" +
+           name + "\",\n  \"short_name\": \"" + name +
+           "\",\n"
+           "  \"lang\": \"ru\",\n"
+           "  \"start_url\": \"./\",\n"
+           "  \"scope\": \"./\",\n"
+           "  \"display\": \"standalone\",\n"
+           "  \"background_color\": \"#efefef\",\n"
+           "  \"theme_color\": \"#efefef\",\n"
+           "  \"icons\": [\n"
+           "    {\"src\": \"icons/fizika.svg\", \"sizes\": \"any\", \"type\": \"image/svg+xml\"},\n"
+           "    {\"src\": \"icons/fizika-256.png\", \"sizes\": \"256x256\", \"type\": \"image/png\"},\n"
+           "    {\"src\": \"icons/fizika-128.png\", \"sizes\": \"128x128\", \"type\": \"image/png\"}\n"
+           "  ]\n"
+           "}\n";
+}
+
+// The texts the core can put on the page. The steps and short forms come
+// from running every command on three problems: nothing known, its own
+// quantity typed, every other quantity 1, with and without p=coust.
+void CollectCoreTexts()
+{
+    for (const char32_t mark : {U',', U'.'}) {
+        Shown(GuideHtml(mark));
+        for (const TSolveCommand& command : SolveCommands) {
+            Shown(command.prefix);
+            Shown(command.suffix);
+            for (const bool constantPressure : {false, true}) {
+                for (int problem = 0; problem < 3; ++problem) {
+                    TSolveInputs inputs{&command, {}, constantPressure};
+                    for (std::size_t q = 0; q < QuantityCount; ++q) {
+                        const bool own = q == static_cast<std::size_t>(command.shownQuantity);
+                        inputs.given.values[q] = (problem == 1 && own) || (problem == 2 && !own) ? 1.0 : 0.0;
+                    }
+                    try {
+                        const TExplanation explanation = Explain(inputs);
+                        for (const std::string& line : ExplanationLines(explanation, mark)) {
+                            Shown(line);
+                        }
+                        for (const std::string& line : ExplanationInShort(explanation, mark)) {
+                            Shown(line);
+                        }
+                    } catch (const ArithmeticFault&) {
+                    }
+                }
+            }
+        }
+    }
+    for (const TQuantityInfo& info : QuantityTable) {
+        Shown(info.symbol);
+        Shown(info.name);
+        Shown(info.unit);
+    }
+    for (const TConstantInfo& info : ConstantTable) {
+        Shown(info.symbol);
+        Shown(info.name);
+        Shown(info.unit);
+    }
+    for (const TRule& rule : Rules) {
+        Shown(rule.formulaText);
+    }
+    Shown(HeatBalance.formulaText);
+    for (const TArithmeticFaultKind kind : {TArithmeticFaultKind::Overflow, TArithmeticFaultKind::DivisionByZero,
+                                            TArithmeticFaultKind::InvalidOperation}) {
+        Shown(ErrorBoxText(std::make_exception_ptr(ArithmeticFault(kind))));
+    }
+    Shown(ErrorBoxText(std::make_exception_ptr(ConversionError(std::string_view{}))));
+    for (const TControl& control : Controls) {
+        Shown(control.caption);
+    }
+    // What a user may type: ASCII, and the Russian alphabet.
+    for (char c = ' '; c <= '~'; ++c) {
+        shown += c;
+    }
+    shown += "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя";
+}
+
+// The distinct characters of a UTF-8 text, in code point order.
+std::string DistinctCharacters(const std::string& text)
+{
+    std::set<std::string> characters;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        characters.insert(text.substr(i, length));
+        i += length;
+    }
+    std::vector<std::string> sorted(characters.begin(), characters.end());
+    // UTF-8 sorts bytewise in code point order.
+    std::string out;
+    for (const std::string& c : sorted) {
+        if (c != "\n") {
+            out += c;
+        }
+    }
+    return out + "\n";
+}
+
+bool Write(const std::string& path, const std::string& text)
+{
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    file.close();
+    if (!file) {
+        std::cerr << "make_page: cannot write " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 4) {
+        std::cerr << "usage: make_page SITE_DIR GLYPHS_FILE PROGRAM_NAME\n";
+        return 2;
+    }
+    const std::string site = argv[1];
+    bool written = Write(site + "/index.html", PageHtml(argv[3]));
+    written = Write(site + "/window.css", WindowCss()) && written;
+    written = Write(site + "/manifest.webmanifest", Manifest()) && written;
+    CollectCoreTexts();
+    written = Write(argv[2], DistinctCharacters(shown)) && written;
+    return written ? 0 : 1;
+}

@@ -1,0 +1,227 @@
+// The web page as one more window for the commands. The port reads and
+// writes the page's own controls through the DOM; the page's script calls in
+// here for each click, each change of locale, and what the result line
+// offers. Everything the page shows in words or numbers comes from here.
+#include "Arithmetic.h"
+#include "ErrorText.h"
+#include "Explanation.h"
+#include "Guide.h"
+#include "NumberText.h"
+#include "SolveCommands.h"
+#include "Window.h"
+#include "WindowPort.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using emscripten::val;
+
+namespace {
+
+// The controls a command may touch, looked up in the page by their names.
+class TPagePort final : public TWindowPort {
+public:
+    TPagePort()
+    {
+        const val document = val::global("document");
+        const auto find = [&document](const std::string& name) {
+            val control = document.call<val>("getElementById", name);
+            if (control.isNull()) {
+                throw std::out_of_range("the page has no control " + name);
+            }
+            return control;
+        };
+        for (std::size_t n = 1; n <= EditCount; ++n) {
+            edits_.push_back(find("Edit" + std::to_string(n)));
+        }
+        for (std::size_t n = 1; n <= CheckBoxCount; ++n) {
+            checkBoxes_.push_back(find("CheckBox" + std::to_string(n)));
+        }
+        result_ = find("Label1");
+    }
+
+    std::string EditText(int edit) const override { return Numbered(edits_, edit)["value"].as<std::string>(); }
+
+    void SetEditText(int edit, std::string_view text) override
+    {
+        Numbered(edits_, edit).set("value", std::string(text));
+    }
+
+    bool IsChecked(int checkBox) const override { return Numbered(checkBoxes_, checkBox)["checked"].as<bool>(); }
+
+    void SetResultCaption(std::string_view text) override { result_.set("textContent", std::string(text)); }
+
+private:
+    // A number without a control is a fault of the caller, as on the desktop.
+    static val Numbered(const std::vector<val>& controls, int number)
+    {
+        if (number < 1 || static_cast<std::size_t>(number) > controls.size()) {
+            throw std::out_of_range("no control numbered " + std::to_string(number));
+        }
+        return controls[static_cast<std::size_t>(number) - 1];
+    }
+
+    std::vector<val> edits_;
+    std::vector<val> checkBoxes_;
+    val result_ = val::null();
+};
+
+// What the page keeps between clicks, as the desktop window does: the mark,
+// and what the shown result was computed from.
+struct TPage {
+    TPagePort port;
+    char32_t decimalMark = U'.';
+    std::optional<TSolveInputs> shown;
+    bool found = false;
+};
+
+TPage& Page()
+{
+    static TPage page;
+    return page;
+}
+
+std::string ResultInShort()
+{
+    TPage& page = Page();
+    std::string text;
+    if (page.shown) {
+        for (const std::string& line : ExplanationInShort(Explain(*page.shown), page.decimalMark)) {
+            text += (text.empty() ? "" : "\n") + line;
+        }
+    }
+    return text;
+}
+
+// What a click did: { error } when it failed, { shown, found } otherwise.
+val Click(int button)
+{
+    val outcome = val::object();
+    try {
+        TPage& page = Page();
+        if (const std::optional<TShownResult> result = RunButtonCommand(button, page.port, page.decimalMark)) {
+            page.shown = result->inputs;
+            page.found = !IsUnknown(result->value);
+            outcome.set("shown", true);
+        } else {
+            outcome.set("shown", false);
+        }
+        outcome.set("found", page.found);
+    } catch (...) {
+        outcome.set("error", ErrorBoxText(std::current_exception()));
+        ResetArithmeticMode();
+    }
+    return outcome;
+}
+
+// The locale's decimal symbol, as Intl gives it (wchar_t holds a code point).
+void SetDecimalSymbol(const std::wstring& symbol)
+{
+    std::u32string codePoints;
+    for (const wchar_t c : symbol) {
+        codePoints += static_cast<char32_t>(c);
+    }
+    Page().decimalMark = DecimalMarkFor(codePoints);
+}
+
+std::wstring DecimalMark() { return std::wstring(1, static_cast<wchar_t>(Page().decimalMark)); }
+
+bool HasResult() { return Page().shown.has_value(); }
+
+bool ResultFound() { return Page().found; }
+
+val StepLines()
+{
+    TPage& page = Page();
+    val lines = val::array();
+    if (page.shown) {
+        for (const std::string& line : ExplanationLines(Explain(*page.shown), page.decimalMark)) {
+            lines.call<void>("push", line);
+        }
+    }
+    return lines;
+}
+
+std::string Guide() { return GuideHtml(Page().decimalMark); }
+
+const char* KindName(TControlKind kind)
+{
+    switch (kind) {
+    case TControlKind::Label:
+        return "Label";
+    case TControlKind::Button:
+        return "Button";
+    case TControlKind::Edit:
+        return "Edit";
+    case TControlKind::CheckBox:
+        return "CheckBox";
+    }
+    return "";
+}
+
+// The window's description as it stands in the core, for the page's tests.
+val ControlTable()
+{
+    val table = val::array();
+    for (const TControl& row : Controls) {
+        val control = val::object();
+        control.set("name", std::string(row.name));
+        control.set("kind", std::string(KindName(row.kind)));
+        control.set("number", row.number);
+        control.set("left", row.left);
+        control.set("top", row.top);
+        control.set("width", row.width);
+        control.set("height", row.height);
+        control.set("caption", std::string(row.caption));
+        control.set("tabOrder", row.tabOrder);
+        table.call<void>("push", control);
+    }
+    return table;
+}
+
+val MarkerTable()
+{
+    val table = val::array();
+    for (const TMarkerPair& pair : MarkerPairs) {
+        val row = val::object();
+        row.set("edit", pair.edit);
+        row.set("checkBox", pair.checkBox);
+        row.set("caption", std::string(RowCaptionOf(pair.quantity)));
+        table.call<void>("push", row);
+    }
+    return table;
+}
+
+val WindowFacts()
+{
+    val facts = val::object();
+    facts.set("caption", std::string(WindowCaption));
+    facts.set("width", WindowWidth);
+    facts.set("height", WindowHeight);
+    facts.set("pressureConstantBox", PressureConstantBox);
+    facts.set("firstStepButton", FirstStepButton);
+    return facts;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(fizika)
+{
+    emscripten::function("click", &Click);
+    emscripten::function("setDecimalSymbol", &SetDecimalSymbol);
+    emscripten::function("decimalMark", &DecimalMark);
+    emscripten::function("hasResult", &HasResult);
+    emscripten::function("resultFound", &ResultFound);
+    emscripten::function("resultInShort", &ResultInShort);
+    emscripten::function("stepLines", &StepLines);
+    emscripten::function("guideHtml", &Guide);
+    emscripten::function("controls", &ControlTable);
+    emscripten::function("markerPairs", &MarkerTable);
+    emscripten::function("window", &WindowFacts);
+}

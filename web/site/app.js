@@ -1,0 +1,365 @@
+// The page's script: loads the core, wires each button to its command,
+// keeps the decimal mark in step with the browser's language, and offers
+// what the desktop's result line offers: its menu, its keys, the steps and
+// the help. Every word and number it shows comes from the core or from the
+// page the build wrote.
+import LoadCore from './fizika.js';
+
+const byId = (id) => document.getElementById(id);
+const screen = byId('Screen');
+const form = byId('Form1');
+const result = byId('Label1');
+const errorBox = byId('ErrorBox');
+const steps = byId('Steps');
+const help = byId('Help');
+const menu = byId('ResultMenu');
+
+// At a viewport as wide as the window or wider the window shows at its own
+// size; a narrower one scales it down to fit the width. A transform keeps
+// the text selectable, and the viewport still zooms with two fingers.
+function fitWidth() {
+  const width = form.offsetWidth;
+  const room = document.documentElement.clientWidth;
+  if (room >= width) {
+    form.style.removeProperty('transform');
+    screen.style.removeProperty('width');
+    screen.style.removeProperty('height');
+    return;
+  }
+  const scale = room / width;
+  form.style.transform = `scale(${scale})`;
+  screen.style.width = `${room}px`;
+  screen.style.height = `${form.offsetHeight * scale}px`;
+}
+fitWidth();
+addEventListener('resize', fitWidth);
+
+const core = await LoadCore();
+
+function readDecimalMark() {
+  const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+  const decimal = parts.find((part) => part.type === 'decimal');
+  core.setDecimalSymbol(decimal ? decimal.value : '');
+}
+
+// Where the focus goes back to when a box, a menu or a side window closes.
+function focusable(element) {
+  return element instanceof HTMLElement && element !== document.body && element.isConnected ? element : null;
+}
+
+// --- The error box: modal, OK only, the focus back where it was. ---
+
+let focusBeforeError = null;
+
+function showError(text) {
+  focusBeforeError = focusable(document.activeElement);
+  byId('ErrorBoxText').textContent = text;
+  errorBox.showModal();
+  byId('ErrorBoxOk').focus();
+}
+
+byId('ErrorBoxOk').addEventListener('click', () => errorBox.close());
+errorBox.addEventListener('close', () => {
+  focusBeforeError?.focus();
+  focusBeforeError = null;
+});
+
+// --- The result line: marked when not found, described for readers. ---
+
+function markResult() {
+  if (!core.hasResult()) {
+    return;
+  }
+  const found = core.resultFound();
+  result.classList.toggle('not-found', !found);
+  if (found) {
+    result.removeAttribute('aria-description');
+  } else {
+    result.setAttribute('aria-description', core.resultInShort());
+  }
+}
+
+// The formulas in short, as the desktop's tool tip; worked out when asked for.
+result.addEventListener('pointerenter', () => {
+  if (core.hasResult()) {
+    result.title = core.resultInShort();
+  }
+});
+
+function onButton(number) {
+  const outcome = core.click(number);
+  if (outcome.error !== undefined) {
+    showError(outcome.error);
+    return;
+  }
+  if (outcome.shown) {
+    markResult();
+    updateMenu();
+    if (steps.open) {
+      fillSteps();
+    }
+  }
+}
+
+// --- The side windows: the steps and the help, beside the main one. ---
+
+const sideFocus = new Map();
+
+function placeBeside(dialog) {
+  const window = form.getBoundingClientRect();
+  const gap = 8;
+  const width = dialog.offsetWidth;
+  const room = document.documentElement.clientWidth;
+  let left;
+  if (window.right + gap + width <= room) {
+    left = window.right + gap;
+  } else if (window.left - gap - width >= 0) {
+    left = window.left - gap - width;
+  } else {
+    left = Math.max(0, room - width);
+  }
+  dialog.style.left = `${left + scrollX}px`;
+  dialog.style.top = `${window.top + scrollY}px`;
+}
+
+function present(dialog, content) {
+  if (!dialog.open) {
+    sideFocus.set(dialog, focusable(document.activeElement));
+    dialog.show();
+    placeBeside(dialog);
+  }
+  content.focus();
+}
+
+function closeSide(dialog) {
+  if (!dialog.open) {
+    return;
+  }
+  const back = sideFocus.get(dialog);
+  const hadFocus = dialog.contains(document.activeElement);
+  dialog.close();
+  if (hadFocus && back) {
+    back.focus();
+  }
+}
+
+function fillSteps() {
+  const lines = core.stepLines().map((line) => {
+    const element = document.createElement('div');
+    element.textContent = line;
+    return element;
+  });
+  byId('StepsText').replaceChildren(...lines);
+}
+
+function showSteps() {
+  if (!core.hasResult()) {
+    return;
+  }
+  fillSteps();
+  present(steps, byId('StepsText'));
+}
+
+function fillHelp() {
+  // The core's own markup: headings, lists and bold, its numbers escaped.
+  byId('HelpText').innerHTML = core.guideHtml();
+}
+
+function showHelp() {
+  fillHelp();
+  present(help, byId('HelpText'));
+}
+
+for (const [dialog, close] of [[steps, 'StepsClose'], [help, 'HelpClose']]) {
+  byId(close).addEventListener('click', () => closeSide(dialog));
+  dialog.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      event.stopPropagation();
+      closeSide(dialog);
+    }
+  });
+}
+byId('StepsHelp').addEventListener('click', showHelp);
+
+// --- The result line's menu. ---
+
+const items = {
+  copy: byId('CopyResult'),
+  steps: byId('ShowSteps'),
+  help: byId('ShowHelp'),
+};
+let focusBeforeMenu = null;
+
+function enabledItems() {
+  return Object.values(items).filter((item) => item.getAttribute('aria-disabled') !== 'true');
+}
+
+// Copy and the steps need a result; F1 belongs to the steps once there is
+// one, to the help before.
+function updateMenu() {
+  const has = core.hasResult();
+  for (const item of [items.copy, items.steps]) {
+    item.setAttribute('aria-disabled', String(!has));
+  }
+  items.help.setAttribute('aria-disabled', 'false');
+  const withKey = has ? items.steps : items.help;
+  for (const item of [items.steps, items.help]) {
+    const keyed = item === withKey;
+    item.querySelector('.keys').hidden = !keyed;
+    if (keyed) {
+      item.setAttribute('aria-keyshortcuts', item.dataset.keys);
+    } else {
+      item.removeAttribute('aria-keyshortcuts');
+    }
+  }
+  items.copy.setAttribute('aria-keyshortcuts', items.copy.dataset.keys);
+}
+
+function openMenu(x, y) {
+  updateMenu();
+  focusBeforeMenu = focusable(document.activeElement);
+  menu.hidden = false;
+  const room = document.documentElement;
+  const left = Math.max(0, Math.min(x, room.clientWidth - menu.offsetWidth));
+  const top = Math.max(0, Math.min(y, room.clientHeight - menu.offsetHeight));
+  menu.style.left = `${left + scrollX}px`;
+  menu.style.top = `${top + scrollY}px`;
+  enabledItems()[0]?.focus();
+}
+
+function closeMenu() {
+  if (menu.hidden) {
+    return;
+  }
+  menu.hidden = true;
+  focusBeforeMenu?.focus();
+  focusBeforeMenu = null;
+}
+
+function openMenuAtResult() {
+  const line = result.getBoundingClientRect();
+  openMenu(line.left, line.bottom);
+}
+
+async function copyResult() {
+  if (!core.hasResult()) {
+    return;
+  }
+  const text = result.textContent;
+  try {
+    await navigator.clipboard.writeText(text);
+  } catch {
+    // Without the Clipboard API (a page not served securely): the
+    // selection's copy command.
+    const selection = getSelection();
+    const range = document.createRange();
+    range.selectNodeContents(result);
+    selection.removeAllRanges();
+    selection.addRange(range);
+    document.execCommand('copy');
+    selection.removeAllRanges();
+  }
+}
+
+const actions = new Map([
+  [items.copy, copyResult],
+  [items.steps, showSteps],
+  [items.help, showHelp],
+]);
+
+function choose(item) {
+  if (item.getAttribute('aria-disabled') === 'true') {
+    return;
+  }
+  closeMenu();
+  actions.get(item)();
+}
+
+for (const item of Object.values(items)) {
+  item.addEventListener('click', () => choose(item));
+}
+
+menu.addEventListener('keydown', (event) => {
+  const enabled = enabledItems();
+  const at = enabled.indexOf(document.activeElement);
+  const step = { ArrowDown: 1, ArrowUp: -1 }[event.key];
+  if (step !== undefined) {
+    enabled[(at + step + enabled.length) % enabled.length].focus();
+  } else if (event.key === 'Home' || event.key === 'End') {
+    enabled[event.key === 'Home' ? 0 : enabled.length - 1].focus();
+  } else if (event.key === 'Enter' || event.key === ' ') {
+    if (at >= 0) {
+      choose(enabled[at]);
+    }
+  } else if (event.key === 'Escape' || event.key === 'Tab') {
+    closeMenu();
+  } else {
+    return;
+  }
+  event.preventDefault();
+  event.stopPropagation();
+});
+
+document.addEventListener('pointerdown', (event) => {
+  if (!menu.hidden && !menu.contains(event.target)) {
+    closeMenu();
+  }
+});
+
+// Right click, or a long press on a touch screen.
+result.addEventListener('contextmenu', (event) => {
+  event.preventDefault();
+  openMenu(event.clientX, event.clientY);
+});
+
+// The keys work wherever the focus is, fields included: Ctrl+C, Ctrl+V and
+// Ctrl+A stay a field's own. Shift+F10 and the menu key open the result
+// line's menu, which takes no focus itself.
+document.addEventListener('keydown', (event) => {
+  if (errorBox.open || !menu.hidden) {
+    return;
+  }
+  const inHelp = help.contains(document.activeElement);
+  if (event.key === 'F1' && !event.ctrlKey && !event.altKey && !event.shiftKey) {
+    event.preventDefault();
+    if (core.hasResult() && !steps.contains(document.activeElement) && !inHelp) {
+      showSteps();
+    } else {
+      showHelp();
+    }
+  } else if (event.code === 'KeyC' && event.ctrlKey && event.shiftKey && !event.altKey) {
+    event.preventDefault();
+    copyResult();
+  } else if ((event.key === 'F10' && event.shiftKey) || event.key === 'ContextMenu') {
+    event.preventDefault();
+    openMenuAtResult();
+  }
+});
+
+// --- Start. ---
+
+for (const button of form.querySelectorAll('button')) {
+  const number = Number(button.id.slice('Button'.length));
+  button.addEventListener('click', () => onButton(number));
+}
+
+readDecimalMark();
+addEventListener('languagechange', () => {
+  readDecimalMark();
+  if (steps.open) {
+    fillSteps();
+  }
+  if (help.open) {
+    fillHelp();
+  }
+  markResult();
+});
+updateMenu();
+document.body.dataset.ready = '1';
+
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker.register('sw.js').catch(() => {
+    // Served where workers are not allowed: the page works, online only.
+  });
+}

@@ -1,0 +1,128 @@
+// What every page test needs: the built site served on 127.0.0.1 by a tiny
+// static server that notes each file it serves, and Debian's Chromium,
+// headless, driven through playwright-core.
+import { createServer } from 'node:http';
+import { readFile, stat } from 'node:fs/promises';
+import { extname, join, normalize, resolve, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+export const siteDir = resolve(
+  process.env.FIZIKA_SITE ?? join(fileURLToPath(new URL('.', import.meta.url)), '../../build-web/site'),
+);
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.woff2': 'font/woff2',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+  '.json': 'application/json',
+};
+
+// Serves siteDir; `served` lists the paths of every answered request.
+export async function startServer() {
+  const served = [];
+  const server = createServer(async (request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    let file = normalize(join(siteDir, path));
+    if (file !== siteDir && !file.startsWith(siteDir + sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    try {
+      if ((await stat(file)).isDirectory()) {
+        file = join(file, 'index.html');
+      }
+      const body = await readFile(file);
+      served.push(path);
+      response.writeHead(200, {
+        'Content-Type': types[extname(file)] ?? 'application/octet-stream',
+        'Cache-Control': 'no-cache',
+      });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  return {
+    url,
+    served,
+    close: () => new Promise((done) => server.close(done)),
+  };
+}
+
+// A fresh profile each time: playwright-core gives every launch a temporary
+// user data directory of its own.
+export function launchBrowser() {
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    chromiumSandbox: false,
+    args: [
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
+  });
+}
+
+// A page of a new context in that locale, loaded and ready to click.
+export async function openPage(browser, url, { locale = 'ru-RU', viewport = { width: 1024, height: 700 }, ...more } = {}) {
+  const context = await browser.newContext({ locale, viewport, ...more });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning') {
+      problems.push(`console ${message.type()}: ${message.text()}`);
+    }
+  });
+  await page.goto(url);
+  await page.waitForSelector('body[data-ready="1"]');
+  return { context, page, problems };
+}
+
+// The window's state as the desktop tests compare it: every field's text,
+// every box's tick, the result line.
+export function windowState(page) {
+  return page.evaluate(() => {
+    const texts = [];
+    const ticks = [];
+    for (let n = 1; n <= 20; ++n) {
+      texts.push(document.getElementById(`Edit${n}`).value);
+    }
+    for (let n = 1; n <= 22; ++n) {
+      ticks.push(document.getElementById(`CheckBox${n}`).checked);
+    }
+    return { texts, ticks, result: document.getElementById('Label1').textContent };
+  });
+}
+
+// The core's own description of the window, read through the built module.
+export function coreTables(page) {
+  return page.evaluate(async () => {
+    const { default: LoadCore } = await import('./fizika.js');
+    const core = await LoadCore();
+    return { controls: core.controls(), markers: core.markerPairs(), window: core.window() };
+  });
+}
+
+// Click into the field, select everything and type over it, as a user does.
+export async function typeInto(page, edit, text) {
+  const field = page.locator(`#Edit${edit}`);
+  await field.click();
+  await page.keyboard.press('Control+A');
+  await page.keyboard.press('Delete');
+  if (text !== '') {
+    await page.keyboard.type(text);
+  }
+}
