@@ -180,14 +180,15 @@ std::string PageHtml(const std::string& programTitle)
     for (const TControl* control : order) {
         html += ControlHtml(*control);
     }
-    html += "</main>\n</div>\n";
-
-    html += "<div id=\"ResultMenu\" role=\"menu\" aria-label=\"" + Escaped(ResultName) + "\" hidden>\n";
+    // The result line's menu belongs to the window; it shows above it.
+    html += "<div id=\"ResultMenu\" role=\"menu\" aria-label=\"" + Escaped(ResultName) + "\" popover=\"manual\">\n";
     html += MenuItem("CopyResult", CopyText, "Ctrl+Shift+C", "Control+Shift+C");
     html += MenuItem("ShowSteps", StepsText, "F1", "F1");
     html += "<div role=\"separator\"></div>\n";
     html += MenuItem("ShowHelp", HelpText, "F1", "F1");
     html += "</div>\n";
+
+    html += "</main>\n</div>\n";
 
     html += "<dialog id=\"ErrorBox\" role=\"alertdialog\" aria-labelledby=\"ErrorBoxTitle\" "
             "aria-describedby=\"ErrorBoxText\">\n";

@@ -219,20 +219,22 @@ function updateMenu() {
 function openMenu(x, y) {
   updateMenu();
   focusBeforeMenu = focusable(document.activeElement);
-  menu.hidden = false;
+  menu.showPopover();
   const room = document.documentElement;
   const left = Math.max(0, Math.min(x, room.clientWidth - menu.offsetWidth));
   const top = Math.max(0, Math.min(y, room.clientHeight - menu.offsetHeight));
-  menu.style.left = `${left + scrollX}px`;
-  menu.style.top = `${top + scrollY}px`;
+  menu.style.left = `${left}px`;
+  menu.style.top = `${top}px`;
   enabledItems()[0]?.focus();
 }
 
+const menuOpen = () => menu.matches(':popover-open');
+
 function closeMenu() {
-  if (menu.hidden) {
+  if (!menuOpen()) {
     return;
   }
-  menu.hidden = true;
+  menu.hidePopover();
   focusBeforeMenu?.focus();
   focusBeforeMenu = null;
 }
@@ -302,7 +304,7 @@ menu.addEventListener('keydown', (event) => {
 });
 
 document.addEventListener('pointerdown', (event) => {
-  if (!menu.hidden && !menu.contains(event.target)) {
+  if (menuOpen() && !menu.contains(event.target)) {
     closeMenu();
   }
 });
@@ -317,7 +319,7 @@ result.addEventListener('contextmenu', (event) => {
 // Ctrl+A stay a field's own. Shift+F10 and the menu key open the result
 // line's menu, which takes no focus itself.
 document.addEventListener('keydown', (event) => {
-  if (errorBox.open || !menu.hidden) {
+  if (errorBox.open || menuOpen()) {
     return;
   }
   const inHelp = help.contains(document.activeElement);

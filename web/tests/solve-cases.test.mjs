@@ -1,0 +1,166 @@
+// The solve problems every front end shares, typed and clicked through the
+// page as a user would, with the full stop (en-US) and the comma (ru-RU):
+// each shows its sentence with nothing else changed, or its error box with
+// nothing changed at all. After each error, answers that a disturbed
+// arithmetic would change must come out the same.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import { coreTables, launchBrowser, openPage, startServer, typeInto, windowState } from './harness.mjs';
+
+const table = JSON.parse(
+  readFileSync(fileURLToPath(new URL('../../commands/tests/solve-cases.json', import.meta.url)), 'utf8'),
+);
+const numberOf = (name, prefix) => {
+  const match = new RegExp(`^${prefix}([0-9]+)$`).exec(name);
+  assert.ok(match, `${name} is no ${prefix}`);
+  return Number(match[1]);
+};
+
+// A case as the desktop and core runners read it: texts are written with
+// the comma, and a run with another mark puts it in place of every comma,
+// unless the case is limited to one mark.
+function typedWith(c, text, mark) {
+  return c.mark !== undefined || mark === ',' ? text : text.replaceAll(',', mark);
+}
+
+function fieldText(c, edit, mark) {
+  for (const [name, text] of Object.entries(c.fields ?? {})) {
+    if (numberOf(name, 'Edit') === edit) {
+      return typedWith(c, text, mark);
+    }
+  }
+  return typedWith(c, c.others ?? '0', mark);
+}
+
+const settings = [
+  { locale: 'ru-RU', mark: ',' },
+  { locale: 'en-US', mark: '.' },
+];
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// Both marks at once, each in a browser context of its own.
+describe('shared problems show their sentence or their error box', { concurrency: true }, () => {
+  for (const { locale, mark } of settings) {
+    test(`with "${mark}" (${locale})`, async () => {
+      const { context, page, problems } = await openPage(browser, server.url, { locale });
+      const { controls, window } = await coreTables(page);
+      const solveButtons = controls
+        .filter((control) => control.kind === 'Button' && control.number !== window.firstStepButton)
+        .map((control) => control.number);
+      assert.equal(solveButtons.length, 17);
+
+      // Counts the error boxes that open, and reads the window and the box
+      // in one go.
+      await page.evaluate(() => {
+        window.boxesShown = 0;
+        const box = document.getElementById('ErrorBox');
+        new MutationObserver(() => {
+          window.boxesShown += box.open ? 1 : 0;
+        }).observe(box, { attributes: true, attributeFilter: ['open'] });
+      });
+      const look = async () => {
+        const [state, box] = await Promise.all([
+          windowState(page),
+          page.evaluate(() => ({
+            shown: window.boxesShown,
+            open: document.getElementById('ErrorBox').open,
+            text: document.getElementById('ErrorBoxText').textContent,
+          })),
+        ]);
+        return { state, box };
+      };
+
+      // Retypes only the fields that differ and clicks only the boxes that
+      // do, as a user turns one problem into the next.
+      async function enter(c) {
+        const wanted = { texts: [], ticks: [] };
+        for (let n = 1; n <= 20; ++n) {
+          wanted.texts.push(fieldText(c, n, mark));
+        }
+        const ticked = new Set((c.ticks ?? []).map((name) => numberOf(name, 'CheckBox')));
+        for (let n = 1; n <= 22; ++n) {
+          wanted.ticks.push(ticked.has(n));
+        }
+        let state = await windowState(page);
+        for (let n = 1; n <= 20; ++n) {
+          if (state.texts[n - 1] !== wanted.texts[n - 1]) {
+            await typeInto(page, n, wanted.texts[n - 1]);
+          }
+        }
+        for (let n = 1; n <= 22; ++n) {
+          if (state.ticks[n - 1] !== wanted.ticks[n - 1]) {
+            await page.click(`#CheckBox${n}`);
+          }
+        }
+        state = await windowState(page);
+        assert.deepEqual(state.texts, wanted.texts, `${c.name}: typing`);
+        assert.deepEqual(state.ticks, wanted.ticks, `${c.name}: ticking`);
+        return state;
+      }
+
+      async function run(c) {
+        const typed = await enter(c);
+        const buttons = c.button === '*' ? solveButtons : [numberOf(c.button, 'Button')];
+        let { box } = await look();
+        for (const button of buttons) {
+          const name = `${c.name}, Button${button}`;
+          const before = box.shown;
+          await page.click(`#Button${button}`);
+          let state;
+          ({ state, box } = await look());
+          if (c.error !== undefined) {
+            assert.equal(box.shown, before + 1, `${name}: no error box`);
+            assert.equal(box.text, typedWith(c, c.error, mark), name);
+            assert.deepEqual(state, typed, `${name}: the error changed the window`);
+            await page.keyboard.press('Enter');
+            ({ state, box } = await look());
+            assert.equal(box.open, false, `${name}: Enter left the box open`);
+            assert.deepEqual(state, typed, `${name}: closing the box changed the window`);
+          } else {
+            assert.equal(box.shown, before, `${name}: an error box`);
+            assert.deepEqual(state, { ...typed, result: typedWith(c, c.sentence, mark) }, name);
+          }
+        }
+      }
+
+      const afterAnError = [
+        'm / 9 just below the half',
+        'm / 7 further below the half',
+        'a result that needs the full 64-bit significand',
+      ].map((name) => {
+        const c = table.cases.find((each) => each.name === name);
+        assert.ok(c, `no shared problem named ${name}`);
+        return c;
+      });
+
+      let ran = 0;
+      for (const c of table.cases) {
+        if (c.mark !== undefined && c.mark !== mark) {
+          continue;
+        }
+        ++ran;
+        await run(c);
+        if (c.error !== undefined) {
+          for (const next of afterAnError) {
+            await run(next);
+          }
+        }
+      }
+      assert.ok(ran > 70, `only ${ran} cases ran`);
+      assert.deepEqual(problems, []);
+      await context.close();
+    });
+  }
+});
