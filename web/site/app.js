@@ -20,6 +20,8 @@ const menu = byId('ResultMenu');
 function fitWidth() {
   const width = form.offsetWidth;
   const room = document.documentElement.clientWidth;
+  // A small margin where there is room for it, none where there is not.
+  screen.style.marginLeft = `${Math.max(0, Math.min(8, Math.floor((room - width) / 2)))}px`;
   if (room >= width) {
     form.style.removeProperty('transform');
     screen.style.removeProperty('width');
@@ -105,21 +107,25 @@ function onButton(number) {
 
 const sideFocus = new Map();
 
+// On the right of the window, or on its left when there is no room; below
+// it when neither side has room, so that it never hides a field.
 function placeBeside(dialog) {
   const window = form.getBoundingClientRect();
   const gap = 8;
   const width = dialog.offsetWidth;
   const room = document.documentElement.clientWidth;
   let left;
+  let top = window.top;
   if (window.right + gap + width <= room) {
     left = window.right + gap;
   } else if (window.left - gap - width >= 0) {
     left = window.left - gap - width;
   } else {
-    left = Math.max(0, room - width);
+    left = Math.max(0, Math.min(window.left, room - width));
+    top = window.bottom + gap;
   }
   dialog.style.left = `${left + scrollX}px`;
-  dialog.style.top = `${window.top + scrollY}px`;
+  dialog.style.top = `${top + scrollY}px`;
 }
 
 function present(dialog, content) {
@@ -172,6 +178,13 @@ function showHelp() {
 
 for (const [dialog, close] of [[steps, 'StepsClose'], [help, 'HelpClose']]) {
   byId(close).addEventListener('click', () => closeSide(dialog));
+  // Closed, it hands the focus back to where it last came from.
+  dialog.addEventListener('focusin', (event) => {
+    const from = focusable(event.relatedTarget);
+    if (from && !dialog.contains(from) && !menu.contains(from)) {
+      sideFocus.set(dialog, from);
+    }
+  });
   dialog.addEventListener('keydown', (event) => {
     if (event.key === 'Escape') {
       event.preventDefault();
@@ -306,6 +319,14 @@ menu.addEventListener('keydown', (event) => {
 document.addEventListener('pointerdown', (event) => {
   if (menuOpen() && !menu.contains(event.target)) {
     closeMenu();
+  }
+});
+
+// As on the desktop the result line takes no focus: a right click on it
+// leaves the focus where it was.
+result.addEventListener('mousedown', (event) => {
+  if (event.button === 2) {
+    event.preventDefault();
   }
 });
 

@@ -2,7 +2,8 @@
 // static server that notes each file it serves, and Debian's Chromium,
 // headless, driven through playwright-core.
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, stat } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -57,22 +58,37 @@ export async function startServer() {
   };
 }
 
+const launchOptions = {
+  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+  headless: true,
+  chromiumSandbox: false,
+  args: [
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+  ],
+};
+
 // A fresh profile each time: playwright-core gives every launch a temporary
-// user data directory of its own.
+// user data directory of its own, and each context is a private one.
 export function launchBrowser() {
-  return chromium.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    chromiumSandbox: false,
-    args: [
-      '--disable-gpu',
-      '--disable-quic',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-    ],
-  });
+  return chromium.launch(launchOptions);
+}
+
+// A browser with an ordinary (not private) profile in a new folder, for
+// what a private window cannot do, such as installing the page as an app.
+export async function launchWithProfile(options = {}) {
+  const profile = await mkdtemp(join(tmpdir(), 'fizika-profile-'));
+  const context = await chromium.launchPersistentContext(profile, { ...launchOptions, ...options });
+  const close = context.close.bind(context);
+  context.close = async () => {
+    await close();
+    await rm(profile, { recursive: true, force: true });
+  };
+  return context;
 }
 
 // A page of a new context in that locale, loaded and ready to click.

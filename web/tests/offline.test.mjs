@@ -1,0 +1,160 @@
+// Offline and private: the service worker keeps every file of the site from
+// the moment it installs, the page then opens and solves with no network,
+// it can be installed as an app, it asks no other host for anything, and a
+// first visit stays within its size budget.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readdirSync, readFileSync } from 'node:fs';
+import { join, relative } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { launchBrowser, launchWithProfile, siteDir, startServer, typeInto } from './harness.mjs';
+
+// Everything a first visit may load, compressed as a static host sends it.
+const budgetBytes = 250 * 1024;
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+function siteFiles(folder = siteDir) {
+  return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
+    const path = join(folder, entry.name);
+    return entry.isDirectory() ? siteFiles(path) : [relative(siteDir, path)];
+  });
+}
+
+// Opens the page in a fresh context and waits until its service worker has
+// taken it over; every request the context makes is noted.
+async function firstVisit(options = {}) {
+  const requests = [];
+  const browserContext = await browser.newContext({ locale: 'ru-RU', ...options });
+  browserContext.on('request', (request) => requests.push(request.url()));
+  await browserContext.addInitScript(() => {
+    window.policyViolations = [];
+    addEventListener('securitypolicyviolation', (event) => {
+      window.policyViolations.push(`${event.violatedDirective} ${event.blockedURI}`);
+    });
+  });
+  const page = await browserContext.newPage();
+  page.on('request', (request) => requests.push(request.url()));
+  await page.goto(server.url);
+  await page.waitForSelector('body[data-ready="1"]');
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  return { context: browserContext, page, requests };
+}
+
+async function solveFourSweepProblem(page) {
+  for (let n = 1; n <= 20; ++n) {
+    await page.fill(`#Edit${n}`, '0');
+  }
+  for (const [edit, text] of [[2, '0,03'], [6, '300'], [11, '1,2'], [17, '10'], [18, '0,01']]) {
+    await typeInto(page, edit, text);
+  }
+  await page.click('#CheckBox18');
+  await page.click('#Button1');
+  return page.textContent('#Label1');
+}
+
+test('the worker keeps every file when it installs; offline the page opens and solves', async () => {
+  const { context, page } = await firstVisit();
+  const cached = await page.evaluate(async () => {
+    const names = await caches.keys();
+    const urls = [];
+    for (const name of names) {
+      for (const request of await (await caches.open(name)).keys()) {
+        urls.push(new URL(request.url).pathname);
+      }
+    }
+    return { names, urls };
+  });
+  assert.equal(cached.names.length, 1);
+  const expected = ['/', ...siteFiles().filter((file) => file !== 'sw.js').map((file) => `/${file}`)];
+  assert.deepEqual(cached.urls.sort(), expected.sort());
+  // Taken at install, not on first use: the page itself never asked for
+  // the licence, yet it is there.
+  assert.ok(cached.urls.includes('/fonts/LICENSE'));
+
+  await context.setOffline(true);
+  await page.reload();
+  await page.waitForSelector('body[data-ready="1"]');
+  assert.equal(await solveFourSweepProblem(page), 'масса равна 0,359896028880866кг');
+  await page.keyboard.press('F1');
+  assert.equal(await page.locator('#StepsText > div').count(), 8);
+
+  // A page opened anew, offline from the start.
+  const again = await context.newPage();
+  await again.goto(server.url);
+  await again.waitForSelector('body[data-ready="1"]');
+  assert.equal(await solveFourSweepProblem(again), 'масса равна 0,359896028880866кг');
+  await context.close();
+});
+
+test('no request leaves the page\'s own host, and the policy blocks nothing of its own', async () => {
+  const { context, page, requests } = await firstVisit();
+  await solveFourSweepProblem(page);
+  await page.click('#Label1', { button: 'right' });
+  await page.getByRole('menuitem', { name: 'Как найдено', exact: true }).click();
+  await page.click('#StepsHelp');
+  await page.fill('#Edit8', 'x');
+  await page.click('#Button1');
+  await page.keyboard.press('Enter');
+  await page.reload();
+  await page.waitForSelector('body[data-ready="1"]');
+  assert.ok(requests.length > 10);
+  assert.deepEqual(requests.filter((url) => !url.startsWith(server.url)), []);
+  assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
+  const policy = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', 'content');
+  for (const directive of policy.split(';').map((part) => part.trim().split(/\s+/))) {
+    const sources = directive.slice(1).filter((source) => !["'self'", "'none'", "'wasm-unsafe-eval'"].includes(source));
+    assert.deepEqual(sources, [], `${directive[0]} allows more than the page's own origin`);
+  }
+  await context.close();
+});
+
+test('the page can be installed as an app', async () => {
+  const context = await launchWithProfile({ locale: 'ru-RU' });
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  const session = await context.newCDPSession(page);
+  const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, []);
+  const manifest = JSON.parse(readFileSync(join(siteDir, 'manifest.webmanifest'), 'utf8'));
+  assert.equal(manifest.name, await page.title());
+  for (const icon of manifest.icons) {
+    const response = await page.request.get(new URL(icon.src, server.url).href);
+    assert.equal(response.status(), 200, icon.src);
+    assert.equal(response.headers()['content-type'], icon.type, icon.src);
+  }
+  await context.close();
+});
+
+test('a first visit loads at most 250 kB, compressed', async (t) => {
+  server.served.length = 0;
+  const { context } = await firstVisit();
+  // Whatever the worker still fetches lands within this pause.
+  await new Promise((done) => setTimeout(done, 500));
+  let total = 0;
+  let distinct = 0;
+  const seen = new Set();
+  for (const path of server.served) {
+    const file = path.endsWith('/') ? `${path}index.html` : path;
+    const size = gzipSync(readFileSync(join(siteDir, file))).length;
+    total += size;
+    if (!seen.has(file)) {
+      seen.add(file);
+      distinct += size;
+    }
+  }
+  t.diagnostic(`${server.served.length} responses, ${total} bytes compressed (${distinct} for ${seen.size} distinct files)`);
+  assert.ok(seen.has('/fizika.wasm') && seen.has('/fonts/DejaVuSansCondensed.woff2'));
+  assert.ok(total <= budgetBytes, `${total} bytes`);
+  await context.close();
+});

@@ -1,0 +1,328 @@
+// What the result line offers, as on the desktop: its menu (right click,
+// Shift+F10), the sentence copied, the steps that led to it, the help, the
+// keys that reach them from anywhere, and how a quantity not found is marked.
+import { after, before, beforeEach, afterEach, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchBrowser, openPage, startServer, typeInto, windowState } from './harness.mjs';
+
+// m needs all four sweeps; only five of the rules that fire lead to it. The
+// numbers were checked against the same formulas evaluated in 80-bit
+// extended arithmetic, rounded to double after each rule.
+const massSentence = 'масса равна 0,359896028880866кг';
+const massSteps = [
+  'Дано: M = 0,03 кг/моль, T = 300 К, ρ = 1,2 кг/м³, ΔT = 10 К, ΔV = 0,01 м³, p = const',
+  '1. масса одной молекулы m0 = M / NA = 0,03 / 6,02E23 = 4,98338870431894E-26 кг',
+  '2. концентрация n = ρ / m0 = 1,2 / 4,98338870431894E-26 = 2,408E25 м⁻³',
+  '3. давление p = (k · n) · T = (1,38E-23 · 2,408E25) · 300 = 99691,2 Па',
+  '4. работа газа A = p · ΔV = 99691,2 · 0,01 = 996,912 Дж',
+  '5. масса m = (A / (R · ΔT)) · M = (996,912 / (8,31 · 10)) · 0,03 = 0,359896028880866 кг',
+  'Ответ: масса m = 0,359896028880866 кг',
+  'Постоянные: NA = 6,02E23 моль⁻¹, R = 8,31 Дж/(моль·К), k = 1,38E-23 Дж/К',
+];
+const massStepsFullStop = massSteps.map((line) => line.replace(/(\d),(\d)/g, '$1.$2'));
+
+let server;
+let browser;
+let context;
+let page;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+beforeEach(async () => {
+  ({ context, page } = await openPage(browser, server.url, { locale: 'ru-RU' }));
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url.slice(0, -1) });
+  await setClipboard('before');
+});
+afterEach(async () => {
+  await context.close();
+});
+
+const setClipboard = (text) => page.evaluate((t) => navigator.clipboard.writeText(t), text);
+const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+const focused = () => page.evaluate(() => document.activeElement.id);
+const isOpen = (id) => page.evaluate((dialog) => document.getElementById(dialog).open, id);
+const stepsShown = () => page.$$eval('#StepsText > div', (lines) => lines.map((line) => line.textContent));
+
+async function typeFourSweepProblem() {
+  for (let n = 1; n <= 20; ++n) {
+    await page.fill(`#Edit${n}`, '0');
+  }
+  for (const [edit, text] of [[2, '0,03'], [6, '300'], [11, '1,2'], [17, '10'], [18, '0,01']]) {
+    await typeInto(page, edit, text);
+  }
+  await page.click('#CheckBox18');
+}
+
+// The menu as a reader meets it: its items, enabled or not, and their keys.
+function menuItems() {
+  return page.evaluate(() => {
+    const menu = document.getElementById('ResultMenu');
+    return {
+      open: menu.matches(':popover-open'),
+      role: menu.getAttribute('role'),
+      items: [...menu.querySelectorAll('[role="menuitem"]')].map((item) => ({
+        name: item.firstChild.textContent,
+        enabled: item.getAttribute('aria-disabled') !== 'true',
+        keys: item.querySelector('.keys').hidden ? '' : item.querySelector('.keys').textContent,
+        ariaKeys: item.getAttribute('aria-keyshortcuts') ?? '',
+      })),
+    };
+  });
+}
+
+async function chooseFromMenu(name) {
+  await page.click('#Label1', { button: 'right' });
+  await page.getByRole('menuitem', { name, exact: true }).click();
+}
+
+describe('the result line', () => {
+  test('a right click offers copy, the steps and the help, with their keys', async () => {
+    await typeFourSweepProblem();
+    await page.click('#Button1');
+    assert.equal(await page.textContent('#Label1'), massSentence);
+    await page.click('#Label1', { button: 'right' });
+    const menu = await menuItems();
+    assert.equal(menu.open, true);
+    assert.equal(menu.role, 'menu');
+    assert.deepEqual(menu.items, [
+      { name: 'Скопировать', enabled: true, keys: 'Ctrl+Shift+C', ariaKeys: 'Control+Shift+C' },
+      { name: 'Как найдено', enabled: true, keys: 'F1', ariaKeys: 'F1' },
+      { name: 'Справка', enabled: true, keys: '', ariaKeys: '' },
+    ]);
+    assert.equal(await focused(), 'CopyResult', 'the first item takes the focus');
+    await page.keyboard.press('Escape');
+    assert.equal((await menuItems()).open, false);
+    assert.equal(await focused(), 'Button1', 'the focus goes back');
+    assert.equal(await clipboard(), 'before');
+    assert.equal(await isOpen('Steps'), false);
+    assert.equal(await isOpen('Help'), false);
+  });
+
+  test('copy puts exactly the sentence on the clipboard', async () => {
+    await typeFourSweepProblem();
+    await page.click('#Button1');
+    const before = await windowState(page);
+    await chooseFromMenu('Скопировать');
+    assert.equal(await clipboard(), massSentence);
+    assert.deepEqual(await windowState(page), before);
+  });
+
+  test('the steps list the chain of the four-sweep problem, and follow a new result', async () => {
+    await typeFourSweepProblem();
+    await page.click('#Button1');
+    const before = await windowState(page);
+    await chooseFromMenu('Как найдено');
+    assert.equal(await isOpen('Steps'), true);
+    assert.equal(await page.evaluate(() => document.getElementById('Steps').matches(':modal')), false);
+    assert.equal(await page.getByRole('dialog', { name: 'Как найдено' }).getAttribute('id'), 'Steps');
+    assert.deepEqual(await stepsShown(), massSteps);
+    assert.deepEqual(await windowState(page), before);
+
+    // Not modal: the window goes on working with the list open.
+    await typeInto(page, 1, '2');
+    await page.click('#Button1');
+    assert.deepEqual(await stepsShown(), ['Ответ: масса m = 2 кг — введено вами, не вычислено.']);
+
+    // Esc closes it, and the focus goes back to the window.
+    await page.keyboard.press('F1');
+    assert.equal(await focused(), 'StepsText');
+    await page.keyboard.press('Escape');
+    assert.equal(await isOpen('Steps'), false);
+    assert.equal(await focused(), 'Button1');
+  });
+
+  test('the keys work from a field and leave its own keys alone', async () => {
+    await typeFourSweepProblem();
+    await page.click('#Button1');
+    await page.click('#Edit6');
+    await page.keyboard.press('Control+A');
+    await page.keyboard.press('Control+C');
+    assert.equal(await clipboard(), '300');
+
+    await page.keyboard.press('Control+Shift+C');
+    assert.equal(await clipboard(), massSentence);
+    const field = await page.evaluate(() => {
+      const edit = document.getElementById('Edit6');
+      return { text: edit.value, selected: edit.value.slice(edit.selectionStart, edit.selectionEnd) };
+    });
+    assert.deepEqual(field, { text: '300', selected: '300' });
+
+    await page.keyboard.press('F1');
+    assert.deepEqual(await stepsShown(), massSteps);
+    assert.equal(await page.inputValue('#Edit6'), '300');
+  });
+
+  test('Shift+F10 opens the menu; arrows and Enter choose from it', async () => {
+    await typeFourSweepProblem();
+    await page.click('#Button1');
+    await page.focus('#Edit6');
+    await page.keyboard.press('Shift+F10');
+    assert.equal((await menuItems()).open, true);
+    assert.equal(await focused(), 'CopyResult');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await focused(), 'ShowSteps');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await focused(), 'CopyResult', 'the arrows go round');
+    await page.keyboard.press('ArrowUp');
+    assert.equal(await focused(), 'ShowHelp');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('Enter');
+    assert.equal((await menuItems()).open, false);
+    assert.deepEqual(await stepsShown(), massSteps);
+  });
+
+  test('after an error the previous result is the one offered', async () => {
+    await typeFourSweepProblem();
+    await page.click('#Button1');
+    await page.keyboard.press('F1');
+    await typeInto(page, 8, 'xyz');
+    await page.click('#Button4');
+    assert.equal(await isOpen('ErrorBox'), true);
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await stepsShown(), massSteps, 'the open list keeps the shown result');
+    await page.keyboard.press('Control+Shift+C');
+    assert.equal(await clipboard(), massSentence);
+
+    // The next result that shows replaces it, in the open list too.
+    await typeInto(page, 8, '0');
+    await page.click('#Button4');
+    assert.deepEqual(await stepsShown(), [
+      'Дано: M = 0,03 кг/моль, T = 300 К, ρ = 1,2 кг/м³',
+      '1. масса одной молекулы m0 = M / NA = 0,03 / 6,02E23 = 4,98338870431894E-26 кг',
+      '2. концентрация n = ρ / m0 = 1,2 / 4,98338870431894E-26 = 2,408E25 м⁻³',
+      '3. давление p = (k · n) · T = (1,38E-23 · 2,408E25) · 300 = 99691,2 Па',
+      'Ответ: давление p = 99691,2 Па',
+      'Постоянные: NA = 6,02E23 моль⁻¹, k = 1,38E-23 Дж/К',
+    ]);
+  });
+
+  test('before any result only the help is offered, and F1 opens it', async () => {
+    await typeFourSweepProblem();
+    await typeInto(page, 8, 'xyz');
+    await page.click('#Button1');
+    await page.keyboard.press('Enter');
+
+    await page.click('#Label1', { button: 'right' });
+    const menu = await menuItems();
+    assert.deepEqual(
+      menu.items.filter((item) => item.enabled).map((item) => [item.name, item.keys]),
+      [['Справка', 'F1']],
+    );
+    // A greyed item does nothing.
+    await page.getByRole('menuitem', { name: 'Как найдено', exact: true }).click({ force: true });
+    assert.equal(await isOpen('Steps'), false);
+    assert.equal(await isOpen('Help'), false);
+    await page.keyboard.press('Escape');
+
+    await page.focus('#Edit6');
+    await page.keyboard.press('Control+Shift+C');
+    assert.equal(await clipboard(), 'before');
+    await page.keyboard.press('F1');
+    assert.equal(await isOpen('Steps'), false);
+    assert.equal(await isOpen('Help'), true);
+    assert.equal(await page.getByRole('dialog', { name: 'Справка' }).getAttribute('id'), 'Help');
+    assert.match(await page.textContent('#HelpText'), /Как ввести задачу/);
+    assert.equal(await page.inputValue('#Edit6'), '300');
+  });
+
+  test('the help opens from the menu and from the steps', async () => {
+    await typeFourSweepProblem();
+    await page.click('#Button1');
+    await chooseFromMenu('Справка');
+    assert.equal(await isOpen('Help'), true);
+    assert.match(await page.textContent('#HelpText'), /сейчас это запятая: 0,029/);
+    await page.keyboard.press('Escape');
+    assert.equal(await isOpen('Help'), false);
+    await page.keyboard.press('F1');
+    await page.click('#StepsHelp');
+    assert.equal(await isOpen('Help'), true);
+    assert.equal(await isOpen('Steps'), true);
+  });
+
+  test('a change of language changes the mark of the next result and of the open windows', async () => {
+    await typeFourSweepProblem();
+    await page.click('#Button1');
+    await page.keyboard.press('F1');
+    await page.evaluate(() => {
+      Object.defineProperty(Navigator.prototype, 'language', { get: () => 'en-US' });
+      dispatchEvent(new Event('languagechange'));
+    });
+    assert.deepEqual(await stepsShown(), massStepsFullStop);
+    assert.equal(await page.textContent('#Label1'), massSentence, 'the shown sentence stays');
+    // The fields still hold commas, which the full stop does not read.
+    await page.click('#Button1');
+    assert.equal(await isOpen('ErrorBox'), true);
+    assert.equal(await page.textContent('#ErrorBoxText'), "'0,03' is not a valid floating point value.");
+  });
+});
+
+describe('a result not found', () => {
+  // The work of a gas with p and ΔV given but p=coust unticked is not
+  // found: the sentence still says 0, as it always has.
+  test('is marked in a readable colour and described as not found; a found one is not', async () => {
+    for (let n = 1; n <= 20; ++n) {
+      await page.fill(`#Edit${n}`, '0');
+    }
+    await typeInto(page, 7, '200000');
+    await typeInto(page, 18, '0,01');
+    await page.click('#Button16');
+    assert.equal(await page.textContent('#Label1'), 'работа газа равна0ДЖ');
+
+    const look = () =>
+      page.evaluate(() => {
+        const label = document.getElementById('Label1');
+        return {
+          colour: getComputedStyle(label).color,
+          normal: getComputedStyle(document.getElementById('Label2')).color,
+          background: getComputedStyle(document.getElementById('Form1')).backgroundColor,
+          page: getComputedStyle(document.body).backgroundColor,
+        };
+      });
+    const described = async () => {
+      const session = await context.newCDPSession(page);
+      const { nodes } = await session.send('Accessibility.getPartialAXTree', {
+        backendNodeId: (await session.send('DOM.describeNode', {
+          objectId: (await session.send('Runtime.evaluate', { expression: "document.getElementById('Label1')" })).result.objectId,
+        })).node.backendNodeId,
+        fetchRelatives: false,
+      });
+      await session.detach();
+      return { name: nodes[0].name?.value, description: nodes[0].description?.value ?? '' };
+    };
+
+    const marked = await look();
+    assert.notEqual(marked.colour, marked.normal);
+    const background = marked.background === 'rgba(0, 0, 0, 0)' ? marked.page : marked.background;
+    assert.ok(contrast(marked.colour, background) >= 4.5, `${marked.colour} on ${background}`);
+    const notFound = await described();
+    assert.equal(notFound.name, 'результат');
+    assert.match(notFound.description, /^не найдено/);
+    assert.match(notFound.description, /отметка «p=coust»/);
+
+    await page.click('#CheckBox18');
+    await page.click('#Button16');
+    assert.equal(await page.textContent('#Label1'), 'работа газа равна2000ДЖ');
+    const found = await look();
+    assert.equal(found.colour, found.normal);
+    assert.doesNotMatch((await described()).description, /не найдено/);
+  });
+});
+
+// The contrast ratio of two CSS colours "rgb(r, g, b)".
+function contrast(a, b) {
+  const luminance = (colour) => {
+    const [r, g, b] = colour.match(/\d+/g).slice(0, 3).map((c) => {
+      const channel = Number(c) / 255;
+      return channel <= 0.04045 ? channel / 12.92 : ((channel + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [lighter, darker] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (lighter + 0.05) / (darker + 0.05);
+}
