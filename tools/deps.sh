@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the calculator needs: to build and run it,
 # or, with --tests, also to build and run every test, the cross-built ones
-# for ARM64, WebAssembly and Windows included.
+# for ARM64, WebAssembly and Windows included, and to build the web page and
+# run its tests in Chromium.
 set -euo pipefail
 
 tests=false
@@ -18,7 +19,13 @@ if $tests; then
              googletest
              g++-aarch64-linux-gnu qemu-user-static libgtest-dev:arm64
              emscripten nodejs
-             g++-mingw-w64-x86-64-posix wine64)
+             g++-mingw-w64-x86-64-posix wine64
+             chromium fonttools python3-brotli xdotool)
+  # npm for the web page's test tools; a node that brings its own npm (as
+  # NodeSource's does) conflicts with Debian's package.
+  if ! command -v npm >/dev/null; then
+    packages+=(npm)
+  fi
 fi
 
 as_root=()

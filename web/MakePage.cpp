@@ -160,7 +160,9 @@ std::string PageHtml(const std::string& programTitle)
     html += "<link rel=\"preload\" href=\"fonts/DejaVuSansCondensed.woff2\" as=\"font\" type=\"font/woff2\" "
             "crossorigin>\n";
     html += "<link rel=\"stylesheet\" href=\"style.css\">\n<link rel=\"stylesheet\" href=\"window.css\">\n";
+    // The core and its module are asked for at once, not once the script runs.
     html += "<link rel=\"modulepreload\" href=\"fizika.js\">\n";
+    html += "<link rel=\"preload\" href=\"fizika.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>\n";
     html += "<script type=\"module\" src=\"app.js\"></script>\n";
     html += "</head>\n<body>\n<div id=\"Screen\">\n<main id=\"Form1\">\n";
     html += "<h1 class=\"unseen\">" + Escaped(WindowCaption) + "</h1>\n";

@@ -44,10 +44,16 @@ async function firstVisit(options = {}) {
   });
   const page = await browserContext.newPage();
   page.on('request', (request) => requests.push(request.url()));
+  const problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning') {
+      problems.push(`${message.type()}: ${message.text()}`);
+    }
+  });
   await page.goto(server.url);
   await page.waitForSelector('body[data-ready="1"]');
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-  return { context: browserContext, page, requests };
+  return { context: browserContext, page, requests, problems };
 }
 
 async function solveFourSweepProblem(page) {
@@ -97,7 +103,7 @@ test('the worker keeps every file when it installs; offline the page opens and s
 });
 
 test('no request leaves the page\'s own host, and the policy blocks nothing of its own', async () => {
-  const { context, page, requests } = await firstVisit();
+  const { context, page, requests, problems } = await firstVisit();
   await solveFourSweepProblem(page);
   await page.click('#Label1', { button: 'right' });
   await page.getByRole('menuitem', { name: 'Как найдено', exact: true }).click();
@@ -110,6 +116,9 @@ test('no request leaves the page\'s own host, and the policy blocks nothing of i
   assert.ok(requests.length > 10);
   assert.deepEqual(requests.filter((url) => !url.startsWith(server.url)), []);
   assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
+  // Nor does the browser find fault: a preload left unused would say so.
+  await page.waitForTimeout(3500);
+  assert.deepEqual(problems, []);
   const policy = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', 'content');
   for (const directive of policy.split(';').map((part) => part.trim().split(/\s+/))) {
     const sources = directive.slice(1).filter((source) => !["'self'", "'none'", "'wasm-unsafe-eval'"].includes(source));

@@ -1,0 +1,131 @@
+// How quickly the page gets going and answers, in headless Chromium, beside
+// a blank page that loads files of the same sizes and does nothing with
+// them: the difference is what compiling and running the core and the page
+// cost. Not a test; prints its figures.
+//   node web/tools/bench.mjs [RUNS]   (after cmake --workflow --preset web)
+import { createServer } from 'node:http';
+import { readdirSync, readFileSync } from 'node:fs';
+import { extname, join, relative } from 'node:path';
+import { launchBrowser, siteDir } from '../tests/harness.mjs';
+
+const runs = Number(process.argv[2] ?? 15);
+
+function siteFiles(folder = siteDir) {
+  return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
+    const path = join(folder, entry.name);
+    return entry.isDirectory() ? siteFiles(path) : [relative(siteDir, path)];
+  });
+}
+
+// What the page loads before it is ready (the worker's own copies aside).
+const loaded = ['index.html', 'style.css', 'window.css', 'app.js', 'fizika.js', 'fizika.wasm', 'fonts/DejaVuSansCondensed.woff2'];
+const files = new Map(siteFiles().map((file) => [file, readFileSync(join(siteDir, file))]));
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.wasm': 'application/wasm',
+  '.woff2': 'font/woff2',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+};
+
+// The blank page fetches the same bytes as opaque data, then says it is ready.
+const blank = `<!DOCTYPE html><html><head><meta charset="utf-8"><title>blank</title></head><body><script>
+Promise.all(${JSON.stringify(loaded.slice(1))}.map((f) => fetch('/blank/' + f).then((r) => r.arrayBuffer())))
+  .then(() => { document.body.dataset.ready = '1'; });
+</script></body></html>`;
+
+const server = createServer((request, response) => {
+  const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+  if (path === '/blank/') {
+    response.writeHead(200, { 'Content-Type': 'text/html', 'Content-Length': Buffer.byteLength(blank) }).end(blank);
+    return;
+  }
+  const isBlank = path.startsWith('/blank/');
+  const file = (isBlank ? path.slice('/blank/'.length) : path.slice(1)) || 'index.html';
+  const body = files.get(file);
+  if (!body) {
+    response.writeHead(404).end();
+    return;
+  }
+  response.writeHead(200, {
+    'Content-Type': isBlank ? 'application/octet-stream' : (types[extname(file)] ?? 'application/octet-stream'),
+    'Content-Length': body.length,
+  });
+  response.end(body);
+});
+await new Promise((done) => server.listen(0, '127.0.0.1', done));
+const origin = `http://127.0.0.1:${server.address().port}`;
+const browser = await launchBrowser();
+
+// Milliseconds from the start of navigation to data-ready on <body>.
+async function timeToReady(page, url) {
+  await page.goto(url);
+  await page.waitForSelector('body[data-ready="1"]', { state: 'attached' });
+  return page.evaluate(() => window.readyAt);
+}
+
+async function newPage(context) {
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    new MutationObserver((changes, observer) => {
+      if (document.body?.dataset.ready === '1') {
+        window.readyAt = performance.now();
+        observer.disconnect();
+      }
+    }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-ready'] });
+  });
+  return page;
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const figures = { page: { first: [], again: [] }, blank: { first: [], again: [] } };
+for (let run = 0; run < runs; ++run) {
+  for (const [name, url] of [['page', `${origin}/`], ['blank', `${origin}/blank/`]]) {
+    const context = await browser.newContext({ locale: 'ru-RU' });
+    const page = await newPage(context);
+    figures[name].first.push(await timeToReady(page, url));
+    if (name === 'page') {
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    }
+    figures[name].again.push(await timeToReady(page, url));
+    await context.close();
+  }
+}
+
+// One click of "масса" on the four-sweep problem, timed inside the page:
+// the handler reads the fields, solves, writes Label1 and marks it.
+const context = await browser.newContext({ locale: 'ru-RU' });
+const page = await newPage(context);
+await timeToReady(page, `${origin}/`);
+const click = await page.evaluate(() => {
+  const values = { 2: '0,03', 6: '300', 11: '1,2', 17: '10', 18: '0,01' };
+  for (let n = 1; n <= 20; ++n) {
+    document.getElementById(`Edit${n}`).value = values[n] ?? '0';
+  }
+  document.getElementById('CheckBox18').checked = true;
+  const button = document.getElementById('Button1');
+  // The clock is coarse outside an isolated page: batches of a hundred.
+  const batches = [];
+  for (let batch = 0; batch < 20; ++batch) {
+    const start = performance.now();
+    for (let i = 0; i < 100; ++i) {
+      button.click();
+    }
+    batches.push((performance.now() - start) / 100);
+  }
+  batches.sort((a, b) => a - b);
+  return { median: batches[10], best: batches[0], sentence: document.getElementById('Label1').textContent };
+});
+await context.close();
+const version = browser.version();
+await browser.close();
+server.close();
+
+const ms = (value) => `${value.toFixed(1)} ms`;
+console.log(`Chromium ${version}, ${runs} runs each, medians`);
+console.log(`navigation to ready, first visit:  page ${ms(median(figures.page.first))}, blank ${ms(median(figures.blank.first))}`);
+console.log(`navigation to ready, second visit: page ${ms(median(figures.page.again))}, blank ${ms(median(figures.blank.again))}`);
+console.log(`one solve click (${click.sentence}): ${(click.median * 1000).toFixed(0)} µs (median of 20 batches of 100; best ${(click.best * 1000).toFixed(0)} µs)`);
