@@ -262,6 +262,45 @@ describe('the result line', () => {
   });
 });
 
+describe('the font', () => {
+  // What Chromium drew each text with: only the site's own subset of DejaVu
+  // Sans Condensed, never a face of the system, whose glyphs a phone lacks.
+  test('draws every character the window, the menu, the steps, the help and the box show', async () => {
+    await typeFourSweepProblem();
+    await page.click('#Button1');
+    await page.keyboard.press('F1');
+    await page.click('#StepsHelp');
+    await page.click('#Label1', { button: 'right' });
+    const session = await context.newCDPSession(page);
+    await session.send('DOM.enable');
+    await session.send('CSS.enable');
+    const drawnWith = async (selector) => {
+      const { root } = await session.send('DOM.getDocument', { depth: -1 });
+      const { nodeIds } = await session.send('DOM.querySelectorAll', { nodeId: root.nodeId, selector });
+      const faces = new Set();
+      let glyphs = 0;
+      for (const nodeId of nodeIds) {
+        for (const font of (await session.send('CSS.getPlatformFontsForNode', { nodeId })).fonts) {
+          faces.add(`${font.familyName}${font.isCustomFont ? '' : ' (system)'}`);
+          glyphs += font.glyphCount;
+        }
+      }
+      return { faces: [...faces], glyphs };
+    };
+    const own = ['DejaVu Sans Condensed'];
+    for (const selector of ['#Form1, #Form1 *', '#Steps, #Steps *', '#Help, #Help *', '#ResultMenu, #ResultMenu *']) {
+      const drawn = await drawnWith(selector);
+      assert.deepEqual(drawn.faces, own, selector);
+      assert.ok(drawn.glyphs > 0, selector);
+    }
+    await page.keyboard.press('Escape');
+    await typeInto(page, 8, '«ρ×²»');
+    await page.click('#Button1');
+    assert.deepEqual((await drawnWith('#ErrorBox, #ErrorBox *')).faces, own);
+    await session.detach();
+  });
+});
+
 describe('a result not found', () => {
   // The work of a gas with p and ΔV given but p=coust unticked is not
   // found: the sentence still says 0, as it always has.
