@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeySequence>
 #include <QLocale>
 #include <QScrollArea>
@@ -122,12 +123,21 @@ private:
     TForm1& form_;
 };
 
+QIcon ProgramIcon()
+{
+    // Read as the PNG it is: a reader left to guess the format would first
+    // load every image format plugin to ask each whether it knows the file.
+    QImageReader reader(QStringLiteral(":/fizika.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), port_(std::make_unique<TPort>(*this))
 {
     ReadDecimalMark();
 
     setWindowTitle(Utf8(WindowCaption));
-    setWindowIcon(QIcon(QStringLiteral(":/fizika.png")));
+    setWindowIcon(ProgramIcon());
 
     // Where the classic bitmap font is missing, a condensed face keeps the
     // captions about as wide as the control sizes expect.

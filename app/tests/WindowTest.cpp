@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -74,6 +75,8 @@ TEST_F(WindowTest, CaptionPlaceSizeFontAndIcon)
     const QImage icon = form_->windowIcon().pixmap(32, 32).toImage();
     EXPECT_EQ(icon.size(), QSize(32, 32));
     EXPECT_FALSE(icon.hasAlphaChannel());
+    // The picture as Qt reads the resource by itself, pixel for pixel.
+    EXPECT_EQ(icon, QImage(QStringLiteral(":/fizika.png")).convertToFormat(icon.format()));
 }
 
 // The window builds what its description says: every control in creation
