@@ -274,11 +274,11 @@ double ConstantValue(TConstant constant)
 {
     switch (constant) {
     case TConstant::Avogadro:
-        return static_cast<double>(AvogadroNumber);
+        return RoundToDouble(AvogadroNumber);
     case TConstant::Gas:
-        return static_cast<double>(GasConstant);
+        return RoundToDouble(GasConstant);
     case TConstant::Boltzmann:
-        return static_cast<double>(BoltzmannConstant);
+        return RoundToDouble(BoltzmannConstant);
     }
     return 0.0;
 }

@@ -1,6 +1,7 @@
 #include "NumberText.h"
 
 #include "Arithmetic.h"
+#include "Bits.h"
 
 #include <array>
 #include <bit>
@@ -12,7 +13,7 @@
 namespace {
 
 using u64 = std::uint64_t;
-__extension__ typedef unsigned __int128 u128;
+using Bits::TU128;
 
 constexpr bool IsScalarValue(char32_t c) noexcept { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
@@ -54,18 +55,29 @@ inline unsigned DigitValue(char c) noexcept
 
 // The digits gathered as v = v * 10 + d in extended precision. While v stays
 // below 2^64 every such step is exact, so a 64-bit integer does the same work
-// faster; past that each product and sum is rounded in long double.
+// faster; past that each product and sum is rounded in extended.
 struct TGathered {
     u64 exact = 0;
-    long double wide = 0.0L;
+    TExtended wide = 0.0;
     bool isWide = false;
 };
+
+// A 64-bit integer is exact in extended.
+TExtended ExactExtended(u64 v)
+{
+    if (v == 0) {
+        return 0.0;
+    }
+    const int shift = std::countl_zero(v);
+    return TExtended::FromBits(false, static_cast<unsigned>(16383 + 63 - shift), v << shift);
+}
 
 // Above this, exact * 10 + 9 no longer fits in 64 bits.
 constexpr u64 ExactLimit = (~u64{0} - 9) / 10;
 
-// Gathers the run of digits at p and returns its end.
-const char* GatherDigits(const char* p, const char* end, TGathered& g, std::string_view text)
+// Gathers the run of digits at p and returns its end. A value that leaves
+// the extended range raises the overflow fault there.
+const char* GatherDigits(const char* p, const char* end, TGathered& g)
 {
     if (!g.isWide) {
         for (;; ++p) {
@@ -77,7 +89,7 @@ const char* GatherDigits(const char* p, const char* end, TGathered& g, std::stri
                 return p;
             }
             if (g.exact > ExactLimit) {
-                g.wide = static_cast<long double>(g.exact);
+                g.wide = ExactExtended(g.exact);
                 g.isWide = true;
                 break;
             }
@@ -89,34 +101,30 @@ const char* GatherDigits(const char* p, const char* end, TGathered& g, std::stri
         if (d > 9) {
             return p;
         }
-        g.wide = g.wide * 10.0L + static_cast<long double>(d);
-        // Once infinite it stays so, and the text is refused whatever follows.
-        if (std::isinf(g.wide)) [[unlikely]] {
-            Refuse(text);
-        }
+        g.wide = g.wide * TExtended(10.0f) + TExtended(static_cast<double>(d));
     }
     return p;
 }
 
 // Applies the decimal exponent n to v in the three steps of DecimalScale.
-long double ScaleByPowerOfTen(long double v, std::int64_t n) noexcept
+TExtended ScaleByPowerOfTen(TExtended v, std::int64_t n)
 {
     if (n > 0) {
         const auto a = static_cast<unsigned>(n);  // at most 4999: the syntax caps the exponent
-        v *= DecimalScale::Units[a % 32];
+        v = v * DecimalScale::Units[a % 32];
         if (a >= 32) {
-            v *= DecimalScale::ThirtyTwos[(a / 32) % 16];
-            v *= DecimalScale::FiveTwelves[a / 512];
+            v = v * DecimalScale::ThirtyTwos[(a / 32) % 16];
+            v = v * DecimalScale::FiveTwelves[a / 512];
         }
     } else if (n < 0) {
         if (n <= -5120) {
-            return 0.0L;
+            return 0.0;
         }
         const auto a = static_cast<unsigned>(-n);
-        v /= DecimalScale::Units[a % 32];
+        v = v / DecimalScale::Units[a % 32];
         if (a >= 32) {
-            v /= DecimalScale::ThirtyTwos[(a / 32) % 16];
-            v /= DecimalScale::FiveTwelves[a / 512];
+            v = v / DecimalScale::ThirtyTwos[(a / 32) % 16];
+            v = v / DecimalScale::FiveTwelves[a / 512];
         }
     }
     return v;
@@ -144,19 +152,17 @@ constexpr void MultiplySmall(TBig& x, u64 factor) noexcept
 {
     u64 carry = 0;
     for (u64& l : x.limb) {
-        const u128 t = static_cast<u128>(l) * factor + carry;
-        l = static_cast<u64>(t);
-        carry = static_cast<u64>(t >> 64);
+        const TU128 t = Bits::Multiply(l, factor);
+        l = t.lo + carry;
+        carry = t.hi + (l < carry ? 1 : 0);
     }
 }
 
 constexpr void DivideSmall(TBig& x, u64 divisor) noexcept
 {
-    u128 rest = 0;
+    u64 rest = 0;
     for (int i = TBig::Limbs - 1; i >= 0; --i) {
-        const u128 cur = (rest << 64) | x.limb[i];
-        x.limb[i] = static_cast<u64>(cur / divisor);
-        rest = cur % divisor;
+        x.limb[i] = Bits::Divide(rest, x.limb[i], divisor, rest);
     }
 }
 
@@ -181,7 +187,7 @@ constexpr u64 BitsAt(const TBig& x, int from) noexcept  // 64 bits starting at b
     return r;
 }
 
-void ShiftLeft(TBig& x, int bits) noexcept
+constexpr void ShiftLeft(TBig& x, int bits) noexcept
 {
     const int whole = bits / 64;
     const int s = bits % 64;
@@ -235,8 +241,9 @@ constexpr TPowerOfFive TopBitsOf(const TBig& x, int exp2Offset) noexcept
     const int length = BitLength(x);
     if (length <= 128) {
         const int up = 128 - length;
-        const u128 v = (static_cast<u128>(x.limb[1]) << 64 | x.limb[0]) << up;
-        return {static_cast<u64>(v >> 64), static_cast<u64>(v), exp2Offset - up};
+        TBig shifted = x;
+        ShiftLeft(shifted, up);
+        return {shifted.limb[1], shifted.limb[0], exp2Offset - up};
     }
     const int from = length - 128;
     return {BitsAt(x, from + 64), BitsAt(x, from), exp2Offset + from};
@@ -265,23 +272,34 @@ constexpr auto MakePowersOfFive() noexcept
 
 constexpr auto PowersOfFive = MakePowersOfFive();
 
-// (hi * 2^64 + lo) >> shift for 0 < shift < 192, when the result fits in 128 bits.
-inline u128 ShiftDown(u128 hi, u64 lo, int shift) noexcept
+constexpr u64 Saturated = ~u64{0};
+
+// (hi * 2^64 + lo) >> shift for shift >= 0, or Saturated when that is 2^64 - 1
+// or more.
+inline u64 ShiftDown(TU128 hi, u64 lo, int shift) noexcept
 {
-    if (shift >= 64) {
-        return shift >= 192 ? 0 : hi >> (shift - 64);
+    const u64 limb[3] = {lo, hi.lo, hi.hi};
+    const auto at = [&](int i) { return i < 3 ? limb[i] : 0; };
+    const int word = shift / 64;
+    const int bit = shift % 64;
+    u64 result = at(word) >> bit;
+    u64 above = at(word + 2);
+    if (bit != 0) {
+        result |= at(word + 1) << (64 - bit);
+        above |= at(word + 1) >> bit;
+    } else {
+        above |= at(word + 1);
     }
-    return (hi << (64 - shift)) | (lo >> shift);
+    return above != 0 ? Saturated : result;
 }
 
 // True when m * 5^b * 2^c >= k, decided exactly.
-bool AtLeast(u64 m, int b, int c, u128 k) noexcept
+bool AtLeast(u64 m, int b, int c, u64 k) noexcept
 {
     TBig left;
     TBig right;
     left.limb[0] = m;
-    right.limb[0] = static_cast<u64>(k);
-    right.limb[1] = static_cast<u64>(k >> 64);
+    right.limb[0] = k;
     if (b >= 0) {
         MultiplyByPowerOfFive(left, b);
     } else {
@@ -295,22 +313,27 @@ bool AtLeast(u64 m, int b, int c, u128 k) noexcept
     return Compare(left, right) >= 0;
 }
 
-// floor(2000 * m * 2^q * 10^s) = floor(m * 5^(s+3) * 2^(q+s+4)).
-u128 ScaledFloor(u64 m, int q, int s) noexcept
+// floor(2000 * m * 2^q * 10^s) = floor(m * 5^(s+3) * 2^(q+s+4)), or
+// Saturated from 2^64 - 1 on.
+u64 ScaledFloor(u64 m, int q, int s) noexcept
 {
     const int b = s + 3;
     const int c = q + s + 4;
     const TPowerOfFive& p = PowersOfFive[static_cast<std::size_t>(b - MinFivePower)];
-    const u128 low = static_cast<u128>(m) * p.lo;
-    const u128 high = static_cast<u128>(m) * p.hi + static_cast<u64>(low >> 64);
-    const auto lowBits = static_cast<u64>(low);
+    const TU128 low = Bits::Multiply(m, p.lo);
+    TU128 high = Bits::Multiply(m, p.hi);  // m < 2^53, so adding low.hi cannot carry out
+    high.lo += low.hi;
+    high.hi += high.lo < low.hi ? 1 : 0;
     const int shift = -(p.exp2 + c);
-    u128 result = ShiftDown(high, lowBits, shift);
-    if (b < 0 || b > ExactFivePowers) {
+    u64 result = ShiftDown(high, low.lo, shift);
+    if ((b < 0 || b > ExactFivePowers) && result != Saturated) {
         // The true product lies in [P, P + m); a carry is possible only when
         // P + m crosses the next integer.
-        const u64 lowPlus = lowBits + m;
-        const u128 highPlus = high + (lowPlus < lowBits ? 1 : 0);
+        const u64 lowPlus = low.lo + m;
+        TU128 highPlus = high;
+        if (lowPlus < low.lo && ++highPlus.lo == 0) {
+            ++highPlus.hi;
+        }
         if (ShiftDown(highPlus, lowPlus, shift) != result && AtLeast(m, b, c, result + 1)) [[unlikely]] {
             ++result;
         }
@@ -368,7 +391,10 @@ char32_t DecimalMarkFor(std::u32string_view localeSymbol) noexcept
     return U'.';
 }
 
-double ParseNumber(std::string_view text, char32_t decimalMark)
+namespace {
+
+// The syntax and the extended value of ParseNumber, before the sign.
+TExtended ReadMagnitude(std::string_view text, char32_t decimalMark, bool& negative)
 {
     const TMarkBytes mark = EncodeMark(decimalMark);
     const char* p = text.data();
@@ -377,7 +403,6 @@ double ParseNumber(std::string_view text, char32_t decimalMark)
     while (p != end && *p == ' ') {
         ++p;
     }
-    bool negative = false;
     if (p != end && (*p == '+' || *p == '-')) {
         negative = *p == '-';
         ++p;
@@ -385,12 +410,12 @@ double ParseNumber(std::string_view text, char32_t decimalMark)
 
     const char* const numberStart = p;
     TGathered digits;
-    p = GatherDigits(p, end, digits, text);
+    p = GatherDigits(p, end, digits);
     std::int64_t fractionDigits = 0;
     if (static_cast<std::size_t>(end - p) >= mark.size && std::memcmp(p, mark.bytes, mark.size) == 0) {
         p += mark.size;
         const char* const fractionStart = p;
-        p = GatherDigits(p, end, digits, text);
+        p = GatherDigits(p, end, digits);
         fractionDigits = p - fractionStart;
     }
     if (p == numberStart) {
@@ -427,12 +452,23 @@ double ParseNumber(std::string_view text, char32_t decimalMark)
         Refuse(text);
     }
 
-    long double value = digits.isWide ? digits.wide : static_cast<long double>(digits.exact);
-    value = ScaleByPowerOfTen(value, exponent - fractionDigits);
-    if (std::isinf(value)) {
+    return ScaleByPowerOfTen(digits.isWide ? digits.wide : ExactExtended(digits.exact), exponent - fractionDigits);
+}
+
+}  // namespace
+
+double ParseNumber(std::string_view text, char32_t decimalMark)
+{
+    bool negative = false;
+    TExtended magnitude = 0.0;
+    try {
+        magnitude = ReadMagnitude(text, decimalMark, negative);
+    } catch (const ArithmeticFault&) {
+        // Only overflow can arise here: the value left the extended range.
         Refuse(text);
     }
-    return RoundToDouble(negative ? -value : value);
+    const double stored = RoundToDouble(magnitude);
+    return negative ? -stored : stored;
 }
 
 std::string FormatNumber(double value, char32_t decimalMark)
@@ -445,7 +481,7 @@ std::string FormatNumber(double value, char32_t decimalMark)
         return std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
     }
 
-    const auto bits = std::bit_cast<u64>(value);
+    const auto bits = Bits::BitCast<u64>(value);
     const bool negative = (bits >> 63) != 0;
     const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
     u64 m = bits & ((u64{1} << 52) - 1);
@@ -460,13 +496,13 @@ std::string FormatNumber(double value, char32_t decimalMark)
     int e10 = EstimateLog10OfPowerOfTwo(top - 1);
     u64 scaled = 0;
     for (;;) {
-        const u128 t = ScaledFloor(m, q, 14 - e10);
-        if (t >= u128{2000} * TenTo15) {
+        const u64 t = ScaledFloor(m, q, 14 - e10);
+        if (t >= 2000 * TenTo15) {
             ++e10;
-        } else if (t < u128{2000} * TenTo14) {
+        } else if (t < 2000 * TenTo14) {
             --e10;
         } else {
-            scaled = static_cast<u64>(t);
+            scaled = t;
             break;
         }
     }

@@ -1,6 +1,5 @@
 #include "Arithmetic.h"
 
-#include <cfenv>
 #include <cstdint>
 
 namespace {
@@ -46,13 +45,16 @@ std::uint32_t ReadMxcsr()
 
 ArithmeticFault::ArithmeticFault(TArithmeticFaultKind kind) : std::runtime_error(MessageOf(kind)), kind_(kind) {}
 
+void RaiseArithmeticFault(TArithmeticFaultKind kind) { throw ArithmeticFault(kind); }
+
 bool InDefaultArithmeticMode()
 {
 #if defined(__x86_64__) || defined(__i386__)
-    return (ReadControlWord() & ControlModeBits) == (DefaultControlWord & ControlModeBits) &&
-           (ReadMxcsr() & MxcsrModeBits) == (DefaultMxcsr & MxcsrModeBits);
+    const bool x87Default =
+        !ExtendedIsHardware || (ReadControlWord() & ControlModeBits) == (DefaultControlWord & ControlModeBits);
+    return x87Default && (ReadMxcsr() & MxcsrModeBits) == (DefaultMxcsr & MxcsrModeBits);
 #else
-    return std::fegetround() == FE_TONEAREST;
+    return true;
 #endif
 }
 
@@ -63,9 +65,6 @@ void ResetArithmeticMode()
     const std::uint32_t csr = DefaultMxcsr;
     asm volatile("fnclex\n\tfldcw %0" : : "m"(cw));
     asm volatile("ldmxcsr %0" : : "m"(csr));
-#else
-    std::fesetround(FE_TONEAREST);
-    std::feclearexcept(FE_ALL_EXCEPT);
 #endif
     if (!InDefaultArithmeticMode()) {
         throw std::logic_error("the floating-point unit refused the default arithmetic mode");

@@ -1,38 +1,54 @@
 // The numeric model of the solver: 80-bit extended intermediates, doubles in
 // store, and overflow / division by zero / invalid operation as errors.
 //
-// Everything that computes goes through TExtended and RoundToDouble, so a
-// target without a hardware 80-bit type can swap in a software type here.
+// Everything that computes goes through TExtended and RoundToDouble. Where
+// long double is the x87 80-bit format, TExtended holds one; everywhere else
+// (and with FIZIKA_SOFT_EXTENDED) it is the software type of SoftExtended.h,
+// which gives the same bits.
 #pragma once
+
+#include "ArithmeticFault.h"
+#include "Bits.h"
+#include "SoftExtended.h"
 
 #include <cfloat>
 #include <cmath>
-#include <stdexcept>
+#include <cstdint>
+#include <cstring>
 
-static_assert(LDBL_MANT_DIG == 64, "the solver needs long double to be the x87 80-bit extended format");
 static_assert(DBL_MANT_DIG == 53, "double must be IEEE binary64");
 
-enum class TArithmeticFaultKind { Overflow, DivisionByZero, InvalidOperation };
+#if !defined(FIZIKA_SOFT_EXTENDED) && LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__))
+#define FIZIKA_HARDWARE_EXTENDED 1
+#else
+#define FIZIKA_HARDWARE_EXTENDED 0
+#endif
 
-class ArithmeticFault : public std::runtime_error {
-public:
-    explicit ArithmeticFault(TArithmeticFaultKind kind);
-    TArithmeticFaultKind Kind() const noexcept { return kind_; }
+#if FIZIKA_HARDWARE_EXTENDED
 
-private:
-    TArithmeticFaultKind kind_;
-};
-
-// One extended-precision value. The operators round to extended (64-bit
-// significand, ties to even) and report a trapped condition at the operation
-// that meets it, as a check of the result rather than a hardware signal.
+// One extended-precision value in the x87 unit. The operators round to
+// extended (64-bit significand, ties to even) and report a trapped condition
+// at the operation that meets it, as a check of the result rather than a
+// hardware signal.
 class TExtended {
 public:
-    constexpr TExtended(long double value) noexcept : value_(value) {}  // NOLINT: implicit by design
-    constexpr TExtended(double value) noexcept : value_(value) {}       // NOLINT: a double loads exactly
-    constexpr TExtended(float value) noexcept : value_(value) {}        // NOLINT: single constants are exact
+    constexpr TExtended(double value) noexcept : value_(value) {}  // NOLINT(google-explicit-constructor): loads exactly
+    constexpr TExtended(float value) noexcept : value_(value) {}   // NOLINT(google-explicit-constructor): loads exactly
 
-    constexpr long double Value() const noexcept { return value_; }
+    // The value of the x87 encoding; std::invalid_argument for one that is
+    // not a finite value in canonical form.
+    static constexpr TExtended FromBits(bool negative, unsigned biasedExponent, std::uint64_t significand)
+    {
+        if (!IsFiniteExtendedEncoding(biasedExponent, significand)) {
+            throw std::invalid_argument("not a finite 80-bit extended encoding");
+        }
+        const auto signAndExponent = static_cast<std::uint16_t>((negative ? 0x8000u : 0u) | biasedExponent);
+        return TExtended(Bits::BitCast<long double>(TLayout{significand, signAndExponent, {}}));
+    }
+
+    bool Negative() const noexcept { return (Layout().signAndExponent >> 15) != 0; }
+    unsigned BiasedExponent() const noexcept { return Layout().signAndExponent & 0x7FFFu; }
+    std::uint64_t Significand() const noexcept { return Layout().significand; }
 
     friend TExtended operator*(TExtended a, TExtended b) { return Checked(a.value_ * b.value_); }
     friend TExtended operator+(TExtended a, TExtended b) { return Checked(a.value_ + b.value_); }
@@ -40,18 +56,46 @@ public:
     friend TExtended operator/(TExtended a, TExtended b)
     {
         if (b.value_ == 0.0L) {
-            throw ArithmeticFault(a.value_ == 0.0L ? TArithmeticFaultKind::InvalidOperation
-                                                   : TArithmeticFaultKind::DivisionByZero);
+            RaiseArithmeticFault(a.value_ == 0.0L ? TArithmeticFaultKind::InvalidOperation
+                                                  : TArithmeticFaultKind::DivisionByZero);
         }
         return Checked(a.value_ / b.value_);
     }
 
+    // Rounds to the nearest double (ties to even, gradual underflow, zeros
+    // keep their sign). A magnitude of 2^1024 - 2^970 or more raises the
+    // overflow fault.
+    friend double RoundToDouble(TExtended x)
+    {
+        const double d = static_cast<double>(x.value_);
+        if (std::isinf(d)) [[unlikely]] {
+            RaiseArithmeticFault(TArithmeticFaultKind::Overflow);
+        }
+        return d;
+    }
+
 private:
+    // The x87 layout in memory, padded to the size of long double.
+    struct TLayout {
+        std::uint64_t significand;
+        std::uint16_t signAndExponent;
+        unsigned char padding[sizeof(long double) - 10];
+    };
+
+    constexpr explicit TExtended(long double value) noexcept : value_(value) {}
+
+    TLayout Layout() const noexcept
+    {
+        TLayout layout{};
+        std::memcpy(&layout, &value_, 10);
+        return layout;
+    }
+
     static TExtended Checked(long double r)
     {
         if (!std::isfinite(r)) [[unlikely]] {
-            throw ArithmeticFault(std::isnan(r) ? TArithmeticFaultKind::InvalidOperation
-                                                : TArithmeticFaultKind::Overflow);
+            RaiseArithmeticFault(std::isnan(r) ? TArithmeticFaultKind::InvalidOperation
+                                               : TArithmeticFaultKind::Overflow);
         }
         return TExtended(r);
     }
@@ -59,22 +103,27 @@ private:
     long double value_;
 };
 
-// Rounds to the nearest double (ties to even, gradual underflow, zeros keep
-// their sign). A magnitude of 2^1024 - 2^970 or more raises the overflow fault.
-inline double RoundToDouble(TExtended x)
-{
-    const double d = static_cast<double>(x.Value());
-    if (std::isinf(d)) [[unlikely]] {
-        throw ArithmeticFault(TArithmeticFaultKind::Overflow);
-    }
-    return d;
-}
+#else
 
-// Puts the floating-point unit into the default mode: 64-bit precision, round
-// to nearest, every condition masked (faults are found by checks, above), no
-// pending condition, no flush-to-zero. Throws std::logic_error when the unit
-// does not hold that mode afterwards.
+using TExtended = TSoftExtended;
+
+#endif
+
+// True when TExtended is the x87 unit's own type (the reference the software
+// type is checked against).
+inline constexpr bool ExtendedIsHardware = FIZIKA_HARDWARE_EXTENDED != 0;
+
+// On x86, puts the x87 and SSE units into the default mode: 64-bit precision,
+// round to nearest, every condition masked (faults are found by checks,
+// above), no pending condition, no flush-to-zero. Throws std::logic_error when
+// the units do not hold that mode afterwards. Elsewhere there is nothing the
+// core depends on to reset.
 void ResetArithmeticMode();
 
-// True when the unit is in the default mode; start-up and tests check it.
+// True when the parts of the unit that the core's results depend on are in
+// the default mode; start-up and tests check it. On x86 these are the SSE
+// unit, which holds and compares every double (denormals-are-zero would make
+// a subnormal quantity unknown), and the x87 unit when it computes TExtended.
+// Elsewhere the extended values are computed in software and doubles are only
+// loaded, stored and compared, so no mode matters and this is always true.
 bool InDefaultArithmeticMode();

@@ -3,6 +3,8 @@
 // is the window's business, not the solver's.
 #pragma once
 
+#include "Arithmetic.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -79,18 +81,25 @@ inline constexpr std::array<TQuantityInfo, QuantityCount> QuantityTable{{
 
 constexpr const TQuantityInfo& InfoOf(TQuantity q) noexcept { return QuantityTable[q]; }
 
-// Physical constants (SI), as the nearest 80-bit extended values.
-inline constexpr long double GasConstant = 8.31L;            // R, J/(mol·K)
-inline constexpr long double BoltzmannConstant = 1.38e-23L;  // k, J/K
-inline constexpr long double AvogadroNumber = 6.02e23L;      // NA, 1/mol; exact in extended
+// Physical constants (SI), as the nearest 80-bit extended values, written as
+// their encodings (sign, biased exponent, significand) so that every target
+// holds the same bits.
+// R = 8.31 J/(mol·K)
+inline constexpr TExtended GasConstant = TExtended::FromBits(false, 0x4002, 0x84F5C28F5C28F5C3);
+// k = 1.38e-23 J/K
+inline constexpr TExtended BoltzmannConstant = TExtended::FromBits(false, 0x3FB3, 0x857725243E3EB65E);
+// NA = 6.02e23 1/mol, exact in extended
+inline constexpr TExtended AvogadroNumber = TExtended::FromBits(false, 0x404D, 0xFEF4F885469B0880);
 
 // Coefficients of the formulas, each with the precision it is held in.
-inline constexpr long double OneThird = 1.0L / 3.0L;  // correctly rounded extended quotient
-inline constexpr long double TwoThirds = 2.0L / 3.0L;
+// 1/3 and 2/3, the correctly rounded extended quotients
+inline constexpr TExtended OneThird = TExtended::FromBits(false, 0x3FFD, 0xAAAAAAAAAAAAAAAB);
+inline constexpr TExtended TwoThirds = TExtended::FromBits(false, 0x3FFE, 0xAAAAAAAAAAAAAAAB);
 inline constexpr float OneAndAHalf = 1.5f;
 inline constexpr float Two = 2.0f;
-inline constexpr long double EnergyPerMoleKelvin = 12.465L;  // 1.5·R as a coefficient of its own
-inline constexpr float GramsPerKilogram = 1000.0f;           // molar mass in kg/mol from Mr
+// 12.465 = 1.5·R as a coefficient of its own
+inline constexpr TExtended EnergyPerMoleKelvin = TExtended::FromBits(false, 0x4002, 0xC770A3D70A3D70A4);
+inline constexpr float GramsPerKilogram = 1000.0f;  // molar mass in kg/mol from Mr
 
 // The constants as texts name them: symbol, name and unit. Their values are
 // the ones above.

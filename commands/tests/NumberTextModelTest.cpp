@@ -382,9 +382,12 @@ TEST(NumberTextModel, PowersOfTenAreTheNearestExtendedValues)
 {
     TMpfr exact(64);
     TMpfr literal(64);
-    const auto check = [&](long double value, unsigned long k) {
+    static_assert(sizeof(unsigned long) == 8, "a significand is set as one unsigned long");
+    const auto check = [&](TExtended value, unsigned long k) {
         ExtendedPowerOfTen(exact.get(), k);
-        mpfr_set_ld(literal.get(), value, MPFR_RNDN);
+        ASSERT_FALSE(value.Negative());
+        const auto exponent = static_cast<long>(value.BiasedExponent()) - 16446;
+        mpfr_set_ui_2exp(literal.get(), value.Significand(), exponent, MPFR_RNDN);
         EXPECT_TRUE(mpfr_equal_p(exact.get(), literal.get())) << "10^" << k;
     };
     for (unsigned long k = 0; k < 32; ++k) {

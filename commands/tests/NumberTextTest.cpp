@@ -3,13 +3,14 @@
 #include "NumberText.h"
 
 #include "Arithmetic.h"
+#include "Bits.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,13 +49,13 @@ std::string Describe(double d)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.17g (0x%016llx)", d,
-                  static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(d)));
+                  static_cast<unsigned long long>(Bits::BitCast<std::uint64_t>(d)));
     return buffer;
 }
 
 ::testing::AssertionResult SameDouble(double expected, double actual)
 {
-    if (std::bit_cast<std::uint64_t>(expected) == std::bit_cast<std::uint64_t>(actual)) {
+    if (Bits::BitCast<std::uint64_t>(expected) == Bits::BitCast<std::uint64_t>(actual)) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "expected " << Describe(expected) << ", got " << Describe(actual);
@@ -206,6 +207,43 @@ TEST(ParseNumber, KeepsTheArithmeticMode)
         EXPECT_TRUE(InDefaultArithmeticMode()) << text;
     }
 }
+
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+
+bool SameAsLiteral(TExtended x, long double literal)
+{
+    unsigned char bytes[10];
+    std::memcpy(bytes, &literal, 10);
+    std::uint64_t significand = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&significand, bytes, 8);
+    std::memcpy(&signAndExponent, bytes + 8, 2);
+    return x.Significand() == significand && x.BiasedExponent() == signAndExponent;
+}
+
+// The encodings of the powers of ten are what the compiler makes of the
+// decimal literals for the x87 format.
+TEST(DecimalScale, PowersOfTenAreTheX87Literals)
+{
+    const long double units[32] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
+                                   1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
+                                   1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L};
+    const long double thirtyTwos[16] = {1e0L,   1e32L,  1e64L,  1e96L,  1e128L, 1e160L, 1e192L, 1e224L,
+                                        1e256L, 1e288L, 1e320L, 1e352L, 1e384L, 1e416L, 1e448L, 1e480L};
+    const long double fiveTwelves[10] = {1e0L,    1e512L,  1e1024L, 1e1536L, 1e2048L,
+                                         1e2560L, 1e3072L, 1e3584L, 1e4096L, 1e4608L};
+    for (int k = 0; k < 32; ++k) {
+        EXPECT_TRUE(SameAsLiteral(DecimalScale::Units[k], units[k])) << "10^" << k;
+    }
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_TRUE(SameAsLiteral(DecimalScale::ThirtyTwos[k], thirtyTwos[k])) << "10^" << 32 * k;
+    }
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_TRUE(SameAsLiteral(DecimalScale::FiveTwelves[k], fiveTwelves[k])) << "10^" << 512 * k;
+    }
+}
+
+#endif
 
 struct TFormatCase {
     const char* name;

@@ -1,29 +1,27 @@
 // The numeric model: rounding an extended result to a stored double, the
 // trapped conditions of the extended operations, and the arithmetic mode.
+// Every case runs with whichever type TExtended is in the build.
 #include "Arithmetic.h"
+#include "ExtendedTestSupport.h"
 #include "Quantities.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 
 namespace {
 
-std::string Hex(long double x)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "%La", x);
-    return text;
-}
+TExtended X(const char* hex) { return ExtendedFromHex(hex); }
 
-bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+const TExtended Largest = X("0xf.fffffffffffffffp+16380");
+const TExtended SmallestNormal = X("0x1p-16382");
 
 // Every test leaves the unit in the default mode, whatever it did to it.
 class Arithmetic : public testing::Test {
@@ -34,56 +32,64 @@ protected:
 
 // 2^1024 - 2^970 = (2^64 - 2^10) * 2^960: the midpoint between the largest
 // double and 2^1024, where rounding to nearest-even goes up.
-constexpr long double OverflowBound = 0xfffffffffffffc00p+960L;
-constexpr long double JustBelowOverflowBound = 0xfffffffffffffbffp+960L;
+// The extended values nearest to some decimals.
+const char* const Near1e320 = "0xf.d00b897478238d1p-1067";
+const char* const Near1e330 = "0xd.953e8624b85dd79p-1100";
+const char* const Near1e400 = "0xd.a763fc8cb9ff9e6p+1325";
 
 TEST_F(Arithmetic, RoundToDoubleIsNearestEvenWithGradualUnderflowAndSignedZeros)
 {
     struct TCase {
-        long double x;
+        const char* x;
         double stored;
     };
     const TCase cases[] = {
-        {0x1.fffffffffffffp+1023L, DBL_MAX},
-        {1.7976931348623158e308L, DBL_MAX},
-        {JustBelowOverflowBound, DBL_MAX},
-        {-JustBelowOverflowBound, -DBL_MAX},
-        {0x1.00000000000008p+0L, 1.0},                     // halfway, down to even
-        {0x1.00000000000018p+0L, 0x1.0000000000002p+0},    // halfway, up to even
-        {0x1.0000000000000802p+0L, 0x1.0000000000001p+0},  // just past halfway
-        {0x1.fffffffffffffffep-1023L, 0x1p-1022},          // up into the normals
-        {1e-320L, 0x0.00000000007e8p-1022},                // 2024 * 2^-1074
-        {0x1.0000000000000002p-1075L, 0x1p-1074},          // just above half the least
-        {0x3p-1075L, 0x1p-1073},                           // 1.5 quanta, up to even
-        {0x1p-1075L, 0.0},                                 // half the least, down to 0
-        {-0x1p-1075L, -0.0},
-        {1e-330L, 0.0},
-        {-1e-330L, -0.0},
-        {LDBL_MIN, 0.0},
-        {0.0L, 0.0},
-        {-0.0L, -0.0},
+        {"0x1.fffffffffffffp+1023", DBL_MAX},
+        {"0xf.ffffffffffffbafp+1020", DBL_MAX},  // 1.7976931348623158e308
+        {"0xfffffffffffffbffp+960", DBL_MAX},    // just below the overflow bound
+        {"-0xfffffffffffffbffp+960", -DBL_MAX},
+        {"0x1.00000000000008p+0", 1.0},                     // halfway, down to even
+        {"0x1.00000000000018p+0", 0x1.0000000000002p+0},    // halfway, up to even
+        {"0x1.0000000000000802p+0", 0x1.0000000000001p+0},  // just past halfway
+        {"0x1.fffffffffffffffep-1023", 0x1p-1022},          // up into the normals
+        {Near1e320, 0x0.00000000007e8p-1022},               // 2024 * 2^-1074
+        {"0x1.0000000000000002p-1075", 0x1p-1074},          // just above half the least
+        {"0x3p-1075", 0x1p-1073},                           // 1.5 quanta, up to even
+        {"0x1p-1075", 0.0},                                 // half the least, down to 0
+        {"-0x1p-1075", -0.0},
+        {"0x1.fffffffffffffffep-1076", 0.0},  // just below half the least
+        {"0x1.8p-1074", 0x1p-1073},           // 1.5 quanta of the least
+        {"0x2.8p-1074", 0x1p-1073},           // 2.5 quanta, down to even
+        {Near1e330, 0.0},
+        {"0x1p-16382", 0.0},
+        {"0x1p-16445", 0.0},  // the least extended subnormal
+        {"-0x1p-16445", -0.0},
+        {"0x0p+0", 0.0},
+        {"-0x0p+0", -0.0},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(Hex(c.x));
+        SCOPED_TRACE(c.x);
         double stored = 1.0;
-        EXPECT_NO_THROW(stored = RoundToDouble(c.x));
-        EXPECT_TRUE(SameBits(stored, c.stored)) << Hex(stored) << " instead of " << Hex(c.stored);
+        EXPECT_NO_THROW(stored = RoundToDouble(X(c.x)));
+        EXPECT_TRUE(SameBits(stored, c.stored)) << Describe(stored) << " instead of " << Describe(c.stored);
     }
 
-    EXPECT_FALSE(IsUnknown(RoundToDouble(1e-320L)));
-    EXPECT_TRUE(IsUnknown(RoundToDouble(1e-330L)));
-    EXPECT_TRUE(IsUnknown(RoundToDouble(-1e-330L)));
-    EXPECT_TRUE(std::signbit(RoundToDouble(-1e-330L)));
-    EXPECT_FALSE(std::signbit(RoundToDouble(1e-330L)));
+    EXPECT_FALSE(IsUnknown(RoundToDouble(X(Near1e320))));
+    EXPECT_TRUE(IsUnknown(RoundToDouble(X(Near1e330))));
+    EXPECT_TRUE(std::signbit(RoundToDouble(X(Near1e330) * TExtended(-1.0f))));
+    EXPECT_FALSE(std::signbit(RoundToDouble(X(Near1e330))));
 }
 
 TEST_F(Arithmetic, RoundToDoubleOverflowsFromTheBoundOn)
 {
-    for (long double x : {OverflowBound, -OverflowBound, 0x1p+1024L, 1e400L, -1e400L, LDBL_MAX, -LDBL_MAX}) {
-        SCOPED_TRACE(Hex(x));
+    // 2^1024 - 2^970 = (2^64 - 2^10) * 2^960: the midpoint between the
+    // largest double and 2^1024, where rounding to nearest-even goes up.
+    for (const char* x : {"0xfffffffffffffc00p+960", "-0xfffffffffffffc00p+960", "0x1p+1024", Near1e400,
+                          "-0xd.a763fc8cb9ff9e6p+1325", "0xf.fffffffffffffffp+16380", "-0xf.fffffffffffffffp+16380"}) {
+        SCOPED_TRACE(x);
         try {
-            const double stored = RoundToDouble(x);
-            ADD_FAILURE() << "stored " << Hex(stored);
+            const double stored = RoundToDouble(X(x));
+            ADD_FAILURE() << "stored " << Describe(stored);
         } catch (const ArithmeticFault& fault) {
             EXPECT_EQ(fault.Kind(), TArithmeticFaultKind::Overflow);
             EXPECT_STREQ(fault.what(), "Floating point overflow");
@@ -95,17 +101,28 @@ TEST_F(Arithmetic, IntermediatesKeepTheExtendedRangeAndPrecision)
 {
     const TExtended big = 1e300;
     const TExtended square = big * big;
-    EXPECT_GT(square.Value(), static_cast<long double>(DBL_MAX));
+    EXPECT_TRUE(SameBits(square, TExtended::FromBits(false, 0x47C8, 0x8EB39714297EFF60))) << Describe(square);
     EXPECT_TRUE(SameBits(RoundToDouble(square / big), 1e300));
 
     const TExtended small = 1e-300;
     EXPECT_TRUE(SameBits(RoundToDouble((small * small) / small), 1e-300));
 
     // 1/3 to 64 bits, not to 53.
-    EXPECT_EQ((TExtended(1.0) / TExtended(3.0)).Value(), 0xaaaaaaaaaaaaaaabp-65L);
-    // Below the extended range an operation underflows quietly.
-    EXPECT_EQ((TExtended(LDBL_MIN) * TExtended(LDBL_MIN)).Value(), 0.0L);
-    EXPECT_EQ((TExtended(1e300) - TExtended(1e300)).Value(), 0.0L);
+    EXPECT_TRUE(SameBits(TExtended(1.0) / TExtended(3.0), X("0xaaaaaaaaaaaaaaabp-65")));
+    // 1e16 + (1 + 2^-11): the 2^-11 is half a unit of extended and goes to
+    // even, leaving 1e16 + 1, the midpoint of two doubles, which goes to even
+    // again. A wider format keeps the 2^-11 and stores 1e16 + 2.
+    EXPECT_TRUE(SameBits(RoundToDouble(TExtended(1e16) + TExtended(1.0 + 0x1p-11)), 1e16));
+    // Below the extended range an operation underflows quietly, to the
+    // format's subnormals and then to a zero of the result's sign.
+    EXPECT_TRUE(SameBits(SmallestNormal * TExtended(0.5f), X("0x1p-16383")));
+    EXPECT_TRUE(SameBits(X("0x3p-16445") / TExtended(2.0f), X("0x1p-16444")));  // 1.5 quanta, to even
+    EXPECT_TRUE(SameBits(SmallestNormal * SmallestNormal, X("0x0p+0")));
+    EXPECT_TRUE(SameBits(SmallestNormal * X("-0x1p-100"), X("-0x0p+0")));
+    // An exact zero difference is +0; -0 only as the sum of two -0.
+    EXPECT_TRUE(SameBits(TExtended(1e300) - TExtended(1e300), X("0x0p+0")));
+    EXPECT_TRUE(SameBits(TExtended(-0.0) - TExtended(0.0), X("-0x0p+0")));
+    EXPECT_TRUE(SameBits(TExtended(-0.0) + TExtended(0.0), X("0x0p+0")));
 }
 
 TEST_F(Arithmetic, TrappedConditionsRaiseAtTheOperation)
@@ -116,7 +133,7 @@ TEST_F(Arithmetic, TrappedConditionsRaiseAtTheOperation)
         TArithmeticFaultKind kind;
         const char* message;
     };
-    const TExtended zero = 0.0, one = 1.0, largest = LDBL_MAX;
+    const TExtended zero = 0.0, one = 1.0, largest = Largest;
     const TCase cases[] = {
         {"1 / 0", [&] { return one / zero; }, TArithmeticFaultKind::DivisionByZero, "Floating point division by zero"},
         {"-1 / 0", [&] { return TExtended(-1.0) / zero; }, TArithmeticFaultKind::DivisionByZero,
@@ -130,14 +147,16 @@ TEST_F(Arithmetic, TrappedConditionsRaiseAtTheOperation)
         {"max / 0.5", [&] { return largest / TExtended(0.5f); }, TArithmeticFaultKind::Overflow,
          "Floating point overflow"},
         {"max + max", [&] { return largest + largest; }, TArithmeticFaultKind::Overflow, "Floating point overflow"},
-        {"-max - max", [&] { return TExtended(-LDBL_MAX) - largest; }, TArithmeticFaultKind::Overflow,
+        {"-max - max", [&] { return (zero - largest) - largest; }, TArithmeticFaultKind::Overflow,
          "Floating point overflow"},
+        {"max + max / 2^64, rounding up", [&] { return largest + largest / X("0x1p+64"); },
+         TArithmeticFaultKind::Overflow, "Floating point overflow"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         try {
             const TExtended result = c.operation();
-            ADD_FAILURE() << "gave " << Hex(result.Value());
+            ADD_FAILURE() << "gave " << Describe(result);
         } catch (const ArithmeticFault& fault) {
             EXPECT_EQ(fault.Kind(), c.kind);
             EXPECT_STREQ(fault.what(), c.message);
@@ -145,7 +164,14 @@ TEST_F(Arithmetic, TrappedConditionsRaiseAtTheOperation)
     }
 }
 
-#if defined(__x86_64__) || defined(__i386__)
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+
+std::string Hex(long double x)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%La", x);
+    return text;
+}
 
 void LoadX87ControlWord(std::uint16_t word) { __asm__ __volatile__("fldcw %0" : : "m"(word) : "memory"); }
 
@@ -177,28 +203,31 @@ bool IsDefaultSample(const TSample& s)
 }
 
 // What another library might leave behind: a 53-bit x87, rounding upwards,
-// or SSE flushing subnormals to zero.
+// or SSE flushing subnormals to zero. A disturbance of the x87 alone counts
+// only when the x87 computes TExtended.
 TEST_F(Arithmetic, ResetRestoresTheDefaultModeAfterAnyDisturbance)
 {
     ASSERT_TRUE(IsDefaultSample(Sample()));
     struct TCase {
         const char* name;
         std::function<void()> disturb;
+        bool x87Only;
     };
     const TCase cases[] = {
-        {"53-bit precision", [] { LoadX87ControlWord(0x027F); }},
-        {"rounding upwards", [] { ASSERT_EQ(std::fesetround(FE_UPWARD), 0); }},
+        {"53-bit precision", [] { LoadX87ControlWord(0x027F); }, true},
+        {"rounding upwards", [] { ASSERT_EQ(std::fesetround(FE_UPWARD), 0); }, false},
         {"53-bit precision and rounding upwards",
          [] {
              LoadX87ControlWord(0x027F);
              ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
-         }},
-        {"flush to zero, denormals are zero", [] { LoadMxcsr(0x1F80 | 0x8040); }},
+         },
+         false},
+        {"flush to zero, denormals are zero", [] { LoadMxcsr(0x1F80 | 0x8040); }, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         c.disturb();
-        EXPECT_FALSE(InDefaultArithmeticMode());
+        EXPECT_EQ(InDefaultArithmeticMode(), c.x87Only && !ExtendedIsHardware);
         const TSample disturbed = Sample();
         ResetArithmeticMode();
         EXPECT_FALSE(IsDefaultSample(disturbed)) << "the disturbance should show";
@@ -215,6 +244,48 @@ TEST_F(Arithmetic, ResetRestoresTheDefaultModeAfterAnyDisturbance)
     const long double third = Sample().third;
     ResetArithmeticMode();
     EXPECT_EQ(third, 0x1.5555555555556p-2L) << Hex(third);
+}
+
+// The software type holds no state in either unit: whatever mode they are
+// left in, it computes the same bits.
+TEST_F(Arithmetic, SoftwareTypeIgnoresTheUnitsMode)
+{
+    LoadX87ControlWord(0x0A7F);           // 53 bits, rounding upwards
+    LoadMxcsr(0x1F80 | 0x8040 | 0x4000);  // flush to zero, denormals are zero, rounding upwards
+    const TSoftExtended third = TSoftExtended(1.0) / TSoftExtended(3.0);
+    const double halfTiny = RoundToDouble(TSoftExtended(1e-310) * TSoftExtended(0.5));
+    const TSoftExtended tie = TSoftExtended(1e16) + TSoftExtended(1.0 + 0x1p-11);
+    volatile float subnormalFloat = 0x1p-140f;
+    const TSoftExtended loaded = TSoftExtended(subnormalFloat);
+    ResetArithmeticMode();
+    EXPECT_EQ(loaded.BiasedExponent(), 16383u - 140u);
+    EXPECT_EQ(third.Significand(), 0xaaaaaaaaaaaaaaabULL);
+    EXPECT_TRUE(SameBits(halfTiny, 0x0.0093445b87316p-1022)) << Describe(halfTiny);
+    EXPECT_EQ(tie.Significand(), 0x8E1BC9BF04000400ULL);  // 1e16 + 1, the tie gone to even
+}
+
+bool SameAsLiteral(TExtended x, long double literal)
+{
+    unsigned char bytes[10];
+    std::memcpy(bytes, &literal, 10);
+    std::uint64_t significand = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&significand, bytes, 8);
+    std::memcpy(&signAndExponent, bytes + 8, 2);
+    return x.Significand() == significand && x.BiasedExponent() == (signAndExponent & 0x7FFFu) &&
+           x.Negative() == ((signAndExponent >> 15) != 0);
+}
+
+// The encodings of the constants are what the compiler makes of the decimal
+// literals for the x87 format.
+TEST(Constants, AreTheX87Literals)
+{
+    EXPECT_TRUE(SameAsLiteral(GasConstant, 8.31L));
+    EXPECT_TRUE(SameAsLiteral(BoltzmannConstant, 1.38e-23L));
+    EXPECT_TRUE(SameAsLiteral(AvogadroNumber, 6.02e23L));
+    EXPECT_TRUE(SameAsLiteral(OneThird, 1.0L / 3.0L));
+    EXPECT_TRUE(SameAsLiteral(TwoThirds, 2.0L / 3.0L));
+    EXPECT_TRUE(SameAsLiteral(EnergyPerMoleKelvin, 12.465L));
 }
 
 TEST_F(Arithmetic, ResetDiscardsPendingConditions)

@@ -78,7 +78,7 @@ std::string Hex(double x)
     return text;
 }
 
-bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+bool SameBits(double a, double b) { return Bits::BitCast<std::uint64_t>(a) == Bits::BitCast<std::uint64_t>(b); }
 
 TQuantityValues ValuesOf(const std::vector<TOperand>& operands)
 {
