@@ -63,7 +63,9 @@ for n in $(seq 90 99); do
   [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || { display=:$n; break; }
 done
 [[ -n "$display" ]] || { echo "no free X display number from :90 to :99" >&2; exit 1; }
-Xvfb "$display" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: between two programs no client is connected, and a server that
+# resets then refuses the next one for a moment.
+Xvfb "$display" -screen 0 1600x900x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 runtime=$(mktemp -d)
 trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$runtime"' EXIT
