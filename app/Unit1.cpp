@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QIcon>
@@ -79,6 +80,16 @@ QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), stat
 
 QSize OuterSize() { return {WindowWidth, WindowHeight}; }
 
+QStringList WindowFontFamilies()
+{
+    const QString design = QStringLiteral("MS Sans Serif");
+    const QString standIn = QStringLiteral("DejaVu Sans Condensed");
+    if (QFontDatabase::families().contains(design, Qt::CaseInsensitive)) {
+        return {design, standIn};
+    }
+    return {standIn};
+}
+
 template <typename TWidget>
 TWidget* CreateControl(const QString& caption, QWidget* parent)
 {
@@ -140,9 +151,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), port_(std::make_unique<TP
     setWindowIcon(ProgramIcon());
 
     // Where the classic bitmap font is missing, a condensed face keeps the
-    // captions about as wide as the control sizes expect.
+    // captions about as wide as the control sizes expect. Asking for a family
+    // that is not installed costs a fallback search per script at start, so
+    // the design font is asked for only where it is there.
     QFont windowFont;
-    windowFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed")});
+    windowFont.setFamilies(WindowFontFamilies());
     windowFont.setPixelSize(11);
     windowFont.setWeight(QFont::Normal);
     windowFont.setStyle(QFont::StyleNormal);

@@ -9,6 +9,7 @@
 #include "WindowState.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -60,7 +61,11 @@ TEST_F(WindowTest, CaptionPlaceSizeFontAndIcon)
     EXPECT_EQ(form_->windowTitle(), Utf8(WindowCaption));
     EXPECT_EQ(form_->frameGeometry(), QRect(WindowLeft, WindowTop, WindowWidth, WindowHeight));
 
-    EXPECT_EQ(form_->font().family(), QStringLiteral("MS Sans Serif"));
+    // The design font where it is installed, else its condensed stand-in.
+    const bool designInstalled =
+        QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive);
+    EXPECT_EQ(form_->font().family(),
+              designInstalled ? QStringLiteral("MS Sans Serif") : QStringLiteral("DejaVu Sans Condensed"));
     EXPECT_EQ(form_->font().pixelSize(), 11);
     EXPECT_FALSE(form_->font().bold());
     EXPECT_FALSE(form_->font().italic());
