@@ -15,9 +15,11 @@
 #include <QAction>
 #include <QClipboard>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeySequence>
 #include <QLocale>
 #include <QScrollArea>
@@ -78,6 +80,16 @@ QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), stat
 
 QSize OuterSize() { return {WindowWidth, WindowHeight}; }
 
+QStringList WindowFontFamilies()
+{
+    const QString design = QStringLiteral("MS Sans Serif");
+    const QString standIn = QStringLiteral("DejaVu Sans Condensed");
+    if (QFontDatabase::families().contains(design, Qt::CaseInsensitive)) {
+        return {design, standIn};
+    }
+    return {standIn};
+}
+
 template <typename TWidget>
 TWidget* CreateControl(const QString& caption, QWidget* parent)
 {
@@ -122,17 +134,28 @@ private:
     TForm1& form_;
 };
 
+QIcon ProgramIcon()
+{
+    // Read as the PNG it is: a reader left to guess the format would first
+    // load every image format plugin to ask each whether it knows the file.
+    QImageReader reader(QStringLiteral(":/fizika.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), port_(std::make_unique<TPort>(*this))
 {
     ReadDecimalMark();
 
     setWindowTitle(Utf8(WindowCaption));
-    setWindowIcon(QIcon(QStringLiteral(":/fizika.png")));
+    setWindowIcon(ProgramIcon());
 
     // Where the classic bitmap font is missing, a condensed face keeps the
-    // captions about as wide as the control sizes expect.
+    // captions about as wide as the control sizes expect. Asking for a family
+    // that is not installed costs a fallback search per script at start, so
+    // the design font is asked for only where it is there.
     QFont windowFont;
-    windowFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed")});
+    windowFont.setFamilies(WindowFontFamilies());
     windowFont.setPixelSize(11);
     windowFont.setWeight(QFont::Normal);
     windowFont.setStyle(QFont::StyleNormal);

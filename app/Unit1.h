@@ -18,6 +18,7 @@
 #include <optional>
 
 class QAction;
+class QIcon;
 class QScrollArea;
 class THelpWindow;
 class TStepsWindow;
@@ -44,6 +45,9 @@ struct TControlClass<TControlKind::CheckBox> {
 };
 template <TControlKind kind>
 using TControlOf = typename TControlClass<kind>::Type;
+
+// The program's icon, for the window and for the application.
+QIcon ProgramIcon();
 
 class TForm1 : public QMainWindow {
     Q_OBJECT

@@ -3,7 +3,6 @@
 #include "Unit1.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -13,7 +12,7 @@ int main(int argc, char* argv[])
     // The desktop lists the program under this name; it is not the window's
     // caption, and the display name stays unset so Qt appends nothing to it.
     QApplication::setApplicationName(ApplicationTitle());
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/fizika.png")));
+    QApplication::setWindowIcon(ProgramIcon());
     // Lets a Wayland desktop match the window to the installed entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.fizika.calculator"));
 

@@ -9,8 +9,10 @@
 #include "WindowState.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -59,7 +61,11 @@ TEST_F(WindowTest, CaptionPlaceSizeFontAndIcon)
     EXPECT_EQ(form_->windowTitle(), Utf8(WindowCaption));
     EXPECT_EQ(form_->frameGeometry(), QRect(WindowLeft, WindowTop, WindowWidth, WindowHeight));
 
-    EXPECT_EQ(form_->font().family(), QStringLiteral("MS Sans Serif"));
+    // The design font where it is installed, else its condensed stand-in.
+    const bool designInstalled =
+        QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive);
+    EXPECT_EQ(form_->font().family(),
+              designInstalled ? QStringLiteral("MS Sans Serif") : QStringLiteral("DejaVu Sans Condensed"));
     EXPECT_EQ(form_->font().pixelSize(), 11);
     EXPECT_FALSE(form_->font().bold());
     EXPECT_FALSE(form_->font().italic());
@@ -74,6 +80,8 @@ TEST_F(WindowTest, CaptionPlaceSizeFontAndIcon)
     const QImage icon = form_->windowIcon().pixmap(32, 32).toImage();
     EXPECT_EQ(icon.size(), QSize(32, 32));
     EXPECT_FALSE(icon.hasAlphaChannel());
+    // The picture as Qt reads the resource by itself, pixel for pixel.
+    EXPECT_EQ(icon, QImage(QStringLiteral(":/fizika.png")).convertToFormat(icon.format()));
 }
 
 // The window builds what its description says: every control in creation
