@@ -92,7 +92,7 @@ private:
         } else if (random_.Below(3) == 0) {
             s += '+';
         }
-        s += std::string(random_.Below(5) == 0 ? random_.Below(4) : 0, '0');
+        s += std::string(static_cast<std::size_t>(random_.Below(5) == 0 ? random_.Below(4) : 0), '0');
         if (value != 0 || random_.Below(10) < 7) {
             s += std::to_string(value < 0 ? -value : value);
         }
@@ -112,11 +112,11 @@ private:
 
     std::string Decorate(const std::string& core)
     {
-        std::string s(random_.Below(10) == 0 ? random_.Below(3) : 0, ' ');
+        std::string s(static_cast<std::size_t>(random_.Below(10) == 0 ? random_.Below(3) : 0), ' ');
         const std::uint64_t sign = random_.Below(4);
         s += sign == 0 ? "-" : (sign == 1 ? "+" : "");
         s += core;
-        s += std::string(random_.Below(10) == 0 ? random_.Below(3) : 0, ' ');
+        s += std::string(static_cast<std::size_t>(random_.Below(10) == 0 ? random_.Below(3) : 0), ' ');
         return s;
     }
 
@@ -130,7 +130,7 @@ private:
 
     std::string Any(const char* mark)
     {
-        std::string digits(random_.Below(5) == 0 ? random_.Below(5) : 0, '0');
+        std::string digits(static_cast<std::size_t>(random_.Below(5) == 0 ? random_.Below(5) : 0), '0');
         digits += Digits(random_.Between(0, 25), false);
         int fraction = 0;
         std::string core = Mantissa(digits, mark, fraction);

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr char32_t Comma = U',';
-constexpr char32_t FullStop = U'.';
 
 TFakeWindow AllZero()
 {

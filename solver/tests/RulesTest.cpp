@@ -116,12 +116,13 @@ public:
 };
 
 // Quantities by their formula symbols, so that the cases below read like the
-// physics.
+// physics; all twenty, whether a case names them or not.
 namespace sym {
-inline constexpr TQuantity m = qMass, M = qMolarMass, Mr = qRelativeMass, nu = qAmount, V = qVolume, T = qTemperature,
-                           p = qPressure, n = qConcentration, m0 = qParticleMass, N = qMoleculeCount, rho = qDensity,
-                           E = qMeanKineticEnergy, v2 = qMeanSquareSpeed, Theta = qEnergyTemperature, A = qGasWork,
-                           U = qInternalEnergy, dT = qDeltaT, dV = qDeltaV, dU = qDeltaU, Q = qHeat;
+[[maybe_unused]] inline constexpr TQuantity m = qMass, M = qMolarMass, Mr = qRelativeMass, nu = qAmount, V = qVolume,
+                                            T = qTemperature, p = qPressure, n = qConcentration, m0 = qParticleMass,
+                                            N = qMoleculeCount, rho = qDensity, E = qMeanKineticEnergy,
+                                            v2 = qMeanSquareSpeed, Theta = qEnergyTemperature, A = qGasWork,
+                                            U = qInternalEnergy, dT = qDeltaT, dV = qDeltaV, dU = qDeltaU, Q = qHeat;
 }  // namespace sym
 
 TEST(RuleFormulas, EveryCaseStoresTheExactModelResult)
