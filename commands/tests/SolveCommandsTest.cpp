@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -111,28 +114,127 @@ TEST(SolveCommands, SharedProblems)
     }
 }
 
-// A plan that differs from the standard order must decide the answer of some
-// shared problem; otherwise a wrong plan would go unseen.
-TEST(SolveCommands, EveryPlanOfItsOwnChangesTheAnswerOfASharedProblem)
+// A plan is the standard order with some groups left out and some moved to
+// the end. Every one of those changes must decide the answer of some shared
+// problem, or a plan that lost one would go unseen: so each is undone alone,
+// and some problem of the command must then give another sentence.
+namespace {
+
+struct TPlanChange {
+    std::string what;
+    TSolvePlan without;  // the command's plan with this change undone
+};
+
+// Whether any group that `earlier` runs before group and `later` runs after it
+// computes a value a rule of group reads: if none does, group sees the same
+// values on its first firing in both plans.
+bool PassesAnythingItReads(std::uint8_t group, const TSolvePlan& earlier, const TSolvePlan& later)
 {
-    for (const TSolveCommand& command : SolveCommands) {
-        if (command.plan == StandardPlan) {
+    const auto before = [group](const TSolvePlan& plan, std::uint8_t other) {
+        const auto groups = plan.Groups();
+        return std::find(groups.begin(), groups.end(), other) < std::find(groups.begin(), groups.end(), group);
+    };
+    for (const std::uint8_t other : later.Groups()) {
+        if (other == group || !before(earlier, other) || before(later, other)) {
             continue;
         }
-        TSolveCommand standard = command;
-        standard.plan = StandardPlan;
-        bool changed = false;
-        for (const TSolveCase& c : SolveCases()) {
-            if (c.button != command.button || c.IsError()) {
-                continue;
+        const TQuantity computed = RuleBase[other - 1u].target;
+        for (const TRule& rule : RuleBase[group - 1u].rules) {
+            const auto reads = [computed](const auto& list) {
+                return std::find(list.begin(), list.end(), computed) != list.end();
+            };
+            if (reads(rule.Sources()) || reads(rule.alsoReads)) {
+                return true;
             }
-            const TFakeWindow window = WindowOf(c, U',');
-            const TSolveInputs own{&command, ReadQuantities(window, U','), window.ticks[PressureConstantBox]};
-            const TSolveInputs other{&standard, own.given, own.constantPressure};
-            changed =
-                changed || ResultSentence(command, Solve(own), U',') != ResultSentence(standard, Solve(other), U',');
         }
-        EXPECT_TRUE(changed) << "Button" << command.button << ": no shared problem depends on its plan";
+    }
+    return false;
+}
+
+std::vector<TPlanChange> ChangesOf(const TSolvePlan& plan, TQuantity shown)
+{
+    const auto standardIndex = [](std::uint8_t group) {
+        return std::find(StandardPlan.Groups().begin(), StandardPlan.Groups().end(), group) -
+               StandardPlan.Groups().begin();
+    };
+    const auto targetOf = [&](std::uint8_t group) {
+        return GroupTargets[static_cast<std::size_t>(standardIndex(group))];
+    };
+    const auto make = [](const std::vector<TQuantity>& leftOut, const std::vector<TQuantity>& last) {
+        TSolvePlan made;
+        for (const TQuantity target : GroupTargets) {
+            if (std::find(leftOut.begin(), leftOut.end(), target) == leftOut.end() &&
+                std::find(last.begin(), last.end(), target) == last.end()) {
+                made.groups[made.length++] = static_cast<std::uint8_t>(GroupIdOf(target));
+            }
+        }
+        for (const TQuantity target : last) {
+            made.groups[made.length++] = static_cast<std::uint8_t>(GroupIdOf(target));
+        }
+        return made;
+    };
+    // Read the plan back: the groups missing are left out; from the first
+    // group out of standard order on, the groups were moved to the end.
+    const std::span<const std::uint8_t> groups = plan.Groups();
+    std::vector<TQuantity> leftOut;
+    for (const std::uint8_t group : StandardPlan.Groups()) {
+        if (std::find(groups.begin(), groups.end(), group) == groups.end()) {
+            leftOut.push_back(targetOf(group));
+        }
+    }
+    std::size_t inOrder = 1;
+    while (inOrder < groups.size() && standardIndex(groups[inOrder]) > standardIndex(groups[inOrder - 1])) {
+        ++inOrder;
+    }
+    std::vector<TQuantity> last;
+    for (std::size_t i = inOrder; i < groups.size(); ++i) {
+        last.push_back(targetOf(groups[i]));
+    }
+    EXPECT_EQ(make(leftOut, last), plan) << "the plan is not the standard order with groups left out or moved last";
+
+    std::vector<TPlanChange> changes;
+    for (std::size_t i = 0; i < leftOut.size(); ++i) {
+        std::vector<TQuantity> fewer = leftOut;
+        fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+        changes.push_back(
+            {std::string("the group of ") + QuantityTable[leftOut[i]].symbol + " left out", make(fewer, last)});
+    }
+    for (std::size_t i = 0; i < last.size(); ++i) {
+        std::vector<TQuantity> fewer = last;
+        fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+        const TSolvePlan undone = make(leftOut, fewer);
+        // The shown quantity's own group moved past nothing it reads cannot
+        // change the answer, whatever the problem.
+        const auto group = static_cast<std::uint8_t>(GroupIdOf(last[i]));
+        const bool unobservable = last[i] == shown && !PassesAnythingItReads(group, plan, undone);
+        if (!(undone == plan) && !unobservable) {
+            changes.push_back({std::string("the group of ") + QuantityTable[last[i]].symbol + " run last", undone});
+        }
+    }
+    return changes;
+}
+
+}  // namespace
+
+TEST(SolveCommands, EveryChangeAPlanMakesToTheStandardOrderDecidesASharedProblem)
+{
+    for (const TSolveCommand& command : SolveCommands) {
+        for (const TPlanChange& change : ChangesOf(command.plan, command.shownQuantity)) {
+            TSolveCommand undone = command;
+            undone.plan = change.without;
+            bool decides = false;
+            for (const TSolveCase& c : SolveCases()) {
+                if (c.button != command.button || c.IsError()) {
+                    continue;
+                }
+                const TFakeWindow window = WindowOf(c, Comma);
+                const TSolveInputs own{&command, ReadQuantities(window, Comma), window.ticks[PressureConstantBox]};
+                const TSolveInputs other{&undone, own.given, own.constantPressure};
+                decides = decides ||
+                          ResultSentence(command, Solve(own), Comma) != ResultSentence(undone, Solve(other), Comma);
+            }
+            EXPECT_TRUE(decides) << "Button" << command.button << ": no shared problem depends on " << change.what;
+        }
     }
 }
 
