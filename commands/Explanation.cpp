@@ -333,6 +333,10 @@ TExplanation ExplainRecord(const TSolveInputs& inputs, const TSweepRecord& recor
 
 TExplanation Explain(const TSolveInputs& inputs)
 {
+    // The steps are worked out again when asked for, after plug-ins loaded
+    // since the click may have changed the unit's mode: they must come to the
+    // digits the sentence shows.
+    ResetArithmeticMode();
     TSweepRecord record;
     const TQuantityValues values = Solve(inputs, record);
     return ExplainRecord(inputs, record, values);

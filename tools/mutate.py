@@ -116,6 +116,8 @@ FAULTS = [
      "an open steps window keeps the old decimal mark"),
     ("commands/SolveCommands.cpp", "{6,  PlanFromStandard({}, {qAmount}),", "{6,  StandardPlan,",
      "amount plan: G7 in its standard place, not last"),
+    ("commands/Explanation.cpp", "    ResetArithmeticMode();", "",
+     "steps worked out in whatever mode a plug-in left"),
 ]
 
 DEFAULT_EXCLUDE = r"^(format|tidy|rule_model_up_to_date|desktop_entry_valid|metainfo_valid|packaging_metadata|manpage_.*)$"

@@ -1,9 +1,14 @@
 #include "Explanation.h"
 
+#include "ArithmeticMode.h"
+#include "Bits.h"
 #include "FakeWindow.h"
 #include "NumberText.h"
+#include "SolveCases.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 namespace {
 
@@ -246,4 +251,31 @@ TEST(Explanation, HeatBalanceClosesTheChain)
                                                         "2. количество теплоты Q = ΔU + A = 100 + 600 = 700 Дж",
                                                         "Ответ: количество теплоты Q = 700 Дж",
                                                     }));
+}
+
+TEST(Explanation, StepsComeToTheShownDigitsWhateverModeWasSetSinceTheClick)
+{
+    const TSolveCase* sensitive = nullptr;
+    for (const TSolveCase& c : SolveCases()) {
+        if (c.name == "a result that needs the full 64-bit significand") {
+            sensitive = &c;
+        }
+    }
+    ASSERT_NE(sensitive, nullptr);
+    TFakeWindow window;
+    for (std::size_t edit = 1; edit <= EditCount; ++edit) {
+        window.edits[edit] = sensitive->FieldText(static_cast<int>(edit), Comma);
+    }
+    for (const int box : sensitive->ticks) {
+        window.ticks.at(static_cast<std::size_t>(box)) = true;
+    }
+    const std::optional<TShownResult> shown = RunButtonCommand(sensitive->button, window, Comma);
+    ASSERT_TRUE(shown.has_value());
+
+    DisturbArithmeticMode();
+    const TExplanation explanation = Explain(shown->inputs);
+    ASSERT_FALSE(explanation.chain.empty());
+    EXPECT_EQ(Bits::BitCast<std::uint64_t>(explanation.chain.back().result),
+              Bits::BitCast<std::uint64_t>(shown->value));
+    EXPECT_TRUE(InDefaultArithmeticMode());
 }

@@ -1,5 +1,6 @@
 #include "SolveCommands.h"
 
+#include "ArithmeticMode.h"
 #include "ErrorText.h"
 #include "FakeWindow.h"
 #include "NumberText.h"
@@ -24,19 +25,6 @@ TFakeWindow AllZero()
     TFakeWindow window;
     window.FillAll("0");
     return window;
-}
-
-// What a plug-in might do: 53-bit precision, flush-to-zero and
-// denormals-are-zero. Nothing to disturb where the arithmetic is software.
-void DisturbArithmeticMode()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    const std::uint16_t doublePrecision = 0x027F;
-    const std::uint32_t flushToZero = 0x1F80 | 0x8040;
-    asm volatile("fldcw %0" : : "m"(doublePrecision));
-    asm volatile("ldmxcsr %0" : : "m"(flushToZero));
-    EXPECT_FALSE(InDefaultArithmeticMode());
-#endif
 }
 
 // The window a case describes, typed with mark, and a sentence already on
