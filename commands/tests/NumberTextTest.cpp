@@ -4,6 +4,7 @@
 
 #include "Arithmetic.h"
 #include "Bits.h"
+#include "X87Literal.h"
 
 #include <gtest/gtest.h>
 
@@ -209,17 +210,6 @@ TEST(ParseNumber, KeepsTheArithmeticMode)
 }
 
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
-
-bool SameAsLiteral(TExtended x, long double literal)
-{
-    unsigned char bytes[10];
-    std::memcpy(bytes, &literal, 10);
-    std::uint64_t significand = 0;
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&significand, bytes, 8);
-    std::memcpy(&signAndExponent, bytes + 8, 2);
-    return x.Significand() == significand && x.BiasedExponent() == signAndExponent;
-}
 
 // The encodings of the powers of ten are what the compiler makes of the
 // decimal literals for the x87 format.

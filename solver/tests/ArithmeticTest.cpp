@@ -4,6 +4,7 @@
 #include "Arithmetic.h"
 #include "ExtendedTestSupport.h"
 #include "Quantities.h"
+#include "X87Literal.h"
 
 #include <gtest/gtest.h>
 
@@ -262,18 +263,6 @@ TEST_F(Arithmetic, SoftwareTypeIgnoresTheUnitsMode)
     EXPECT_EQ(third.Significand(), 0xaaaaaaaaaaaaaaabULL);
     EXPECT_TRUE(SameBits(halfTiny, 0x0.0093445b87316p-1022)) << Describe(halfTiny);
     EXPECT_EQ(tie.Significand(), 0x8E1BC9BF04000400ULL);  // 1e16 + 1, the tie gone to even
-}
-
-bool SameAsLiteral(TExtended x, long double literal)
-{
-    unsigned char bytes[10];
-    std::memcpy(bytes, &literal, 10);
-    std::uint64_t significand = 0;
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&significand, bytes, 8);
-    std::memcpy(&signAndExponent, bytes + 8, 2);
-    return x.Significand() == significand && x.BiasedExponent() == (signAndExponent & 0x7FFFu) &&
-           x.Negative() == ((signAndExponent >> 15) != 0);
 }
 
 // The encodings of the constants are what the compiler makes of the decimal

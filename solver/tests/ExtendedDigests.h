@@ -60,15 +60,7 @@ inline TExtendedDigests ComputeExtendedDigests()
         for (auto& chunk : digests[static_cast<std::size_t>(kind)]) {
             TDigest digest;
             for (int i = 0; i < DigestChunkSize; ++i) {
-                TEncoding a{};
-                TEncoding b{};
-                if (operation == TOperation::RoundToDouble) {
-                    a = operands.ForDouble();
-                } else if (operation == TOperation::LoadDouble) {
-                    a.significand = operands.DoubleBits();
-                } else {
-                    std::tie(a, b) = operands.Pair(operation);
-                }
+                const auto [a, b] = operands.For(operation);
                 AddOutcome(digest, operation, a, b);
             }
             chunk = digest.Value();

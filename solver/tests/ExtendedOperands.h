@@ -115,6 +115,21 @@ public:
         return {a, b};
     }
 
+    // The operands of one operation of that kind; the second is zero where
+    // the operation takes one.
+    std::pair<TEncoding, TEncoding> For(TOperation operation)
+    {
+        if (operation == TOperation::RoundToDouble) {
+            return {ForDouble(), {}};
+        }
+        if (operation == TOperation::LoadDouble) {
+            TEncoding bits{};
+            bits.significand = DoubleBits();
+            return {bits, {}};
+        }
+        return Pair(operation);
+    }
+
     // A value for RoundToDouble: the double range and its edges.
     TEncoding ForDouble()
     {

@@ -248,15 +248,7 @@ TEST(SoftExtended, AgreesWithTheX87Unit)
         u64 faults = 0;
         int failures = 0;
         for (u64 i = 0; i < count; ++i) {
-            TEncoding a{};
-            TEncoding b{};
-            if (operation == TOperation::RoundToDouble) {
-                a = operands.ForDouble();
-            } else if (operation == TOperation::LoadDouble) {
-                a.significand = operands.DoubleBits();
-            } else {
-                std::tie(a, b) = operands.Pair(operation);
-            }
+            const auto [a, b] = operands.For(operation);
             const TOutcome expected = NativeOutcome(operation, a, b);
             const TOutcome actual = SoftOutcome(operation, a, b);
             faults += expected.faulted ? 1 : 0;

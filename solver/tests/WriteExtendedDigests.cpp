@@ -1,32 +1,9 @@
-// Writes ExtendedDigests.inc (to the path given, or to standard output): the
-// digests of ExtendedDigests.h as the x87 unit computes them. Refuses to run
-// in a build whose TExtended is anything else.
+// Writes ExtendedDigests.inc: the digests of ExtendedDigests.h as the x87
+// unit computes them.
+#include "DigestFile.h"
 #include "ExtendedDigests.h"
-
-#include <cstdio>
 
 int main(int argc, char** argv)
 {
-    if (!ExtendedIsHardware) {
-        std::fprintf(stderr, "write_extended_digests: this build does not compute with the x87 unit\n");
-        return 1;
-    }
-    ResetArithmeticMode();
-    const TExtendedDigests digests = ComputeExtendedDigests();
-    std::FILE* out = argc > 1 ? std::fopen(argv[1], "w") : stdout;
-    if (out == nullptr) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    std::fprintf(out, "// Written by write_extended_digests with the x87 unit; see ExtendedDigests.h.\n");
-    std::fprintf(out, "// clang-format off\n");
-    for (const auto& kind : digests) {
-        for (std::size_t k = 0; k < kind.size(); ++k) {
-            std::fprintf(out, "%s0x%016llx", k == 0 ? "{{" : (k % 4 == 0 ? ",\n  " : ", "),
-                         static_cast<unsigned long long>(kind[k]));
-        }
-        std::fprintf(out, "}},\n");
-    }
-    std::fprintf(out, "// clang-format on\n");
-    return std::fclose(out) == 0 ? 0 : 1;
+    return WriteDigestFile("write_extended_digests", "ExtendedDigests.h", ComputeExtendedDigests, argc, argv);
 }
