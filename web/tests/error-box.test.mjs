@@ -1,24 +1,15 @@
 // The error box as the user meets it: modal, captioned with the program's
 // name, its message shown exactly, OK alone and focused, closed by Enter or
 // Esc, and the window as it was, the focus back on the control that had it.
-import { after, afterEach, before, beforeEach, test } from 'node:test';
+import { afterEach, beforeEach, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage, startServer, typeInto, windowState } from './harness.mjs';
+import { openPage, siteAndBrowser, typeInto, windowState } from './harness.mjs';
 
-let server;
-let browser;
+const site = siteAndBrowser();
 let context;
 let page;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
 beforeEach(async () => {
-  ({ context, page } = await openPage(browser, server.url, { locale: 'ru-RU' }));
+  ({ context, page } = await openPage(site.browser, site.server.url, { locale: 'ru-RU' }));
 });
 afterEach(async () => {
   await context.close();

@@ -5,6 +5,7 @@ import { createServer } from 'node:http';
 import { mkdtemp, readFile, rm, stat } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -76,6 +77,21 @@ const launchOptions = {
 // user data directory of its own, and each context is a private one.
 export function launchBrowser() {
   return chromium.launch(launchOptions);
+}
+
+// The site's server and one browser for all the tests of a file: started
+// before the first, closed after the last.
+export function siteAndBrowser() {
+  const site = { server: undefined, browser: undefined };
+  before(async () => {
+    site.server = await startServer();
+    site.browser = await launchBrowser();
+  });
+  after(async () => {
+    await site.browser?.close();
+    await site.server?.close();
+  });
+  return site;
 }
 
 // A browser with an ordinary (not private) profile in a new folder, for

@@ -2,26 +2,17 @@
 // the moment it installs, the page then opens and solves with no network,
 // it can be installed as an app, it asks no other host for anything, and a
 // first visit stays within its size budget.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { launchBrowser, launchWithProfile, siteDir, startServer, typeInto } from './harness.mjs';
+import { launchWithProfile, siteAndBrowser, siteDir, typeInto } from './harness.mjs';
 
 // Everything a first visit may load, compressed as a static host sends it.
 const budgetBytes = 250 * 1024;
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteAndBrowser();
 
 function siteFiles(folder = siteDir) {
   return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
@@ -34,7 +25,7 @@ function siteFiles(folder = siteDir) {
 // taken it over; every request the context makes is noted.
 async function firstVisit(options = {}) {
   const requests = [];
-  const browserContext = await browser.newContext({ locale: 'ru-RU', ...options });
+  const browserContext = await site.browser.newContext({ locale: 'ru-RU', ...options });
   browserContext.on('request', (request) => requests.push(request.url()));
   await browserContext.addInitScript(() => {
     window.policyViolations = [];
@@ -50,7 +41,7 @@ async function firstVisit(options = {}) {
       problems.push(`${message.type()}: ${message.text()}`);
     }
   });
-  await page.goto(server.url);
+  await page.goto(site.server.url);
   await page.waitForSelector('body[data-ready="1"]');
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   return { context: browserContext, page, requests, problems };
@@ -96,7 +87,7 @@ test('the worker keeps every file when it installs; offline the page opens and s
 
   // A page opened anew, offline from the start.
   const again = await context.newPage();
-  await again.goto(server.url);
+  await again.goto(site.server.url);
   await again.waitForSelector('body[data-ready="1"]');
   assert.equal(await solveFourSweepProblem(again), 'масса равна 0,359896028880866кг');
   await context.close();
@@ -114,7 +105,7 @@ test('no request leaves the page\'s own host, and the policy blocks nothing of i
   await page.reload();
   await page.waitForSelector('body[data-ready="1"]');
   assert.ok(requests.length > 10);
-  assert.deepEqual(requests.filter((url) => !url.startsWith(server.url)), []);
+  assert.deepEqual(requests.filter((url) => !url.startsWith(site.server.url)), []);
   assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
   // Nor does the browser find fault: a preload left unused would say so.
   await page.waitForTimeout(3500);
@@ -130,7 +121,7 @@ test('no request leaves the page\'s own host, and the policy blocks nothing of i
 test('the page can be installed as an app', async () => {
   const context = await launchWithProfile({ locale: 'ru-RU' });
   const page = await context.newPage();
-  await page.goto(server.url);
+  await page.goto(site.server.url);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   const session = await context.newCDPSession(page);
   const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
@@ -138,7 +129,7 @@ test('the page can be installed as an app', async () => {
   const manifest = JSON.parse(readFileSync(join(siteDir, 'manifest.webmanifest'), 'utf8'));
   assert.equal(manifest.name, await page.title());
   for (const icon of manifest.icons) {
-    const response = await page.request.get(new URL(icon.src, server.url).href);
+    const response = await page.request.get(new URL(icon.src, site.server.url).href);
     assert.equal(response.status(), 200, icon.src);
     assert.equal(response.headers()['content-type'], icon.type, icon.src);
   }
@@ -146,14 +137,14 @@ test('the page can be installed as an app', async () => {
 });
 
 test('a first visit loads at most 250 kB, compressed', async (t) => {
-  server.served.length = 0;
+  site.server.served.length = 0;
   const { context } = await firstVisit();
   // Whatever the worker still fetches lands within this pause.
   await new Promise((done) => setTimeout(done, 500));
   let total = 0;
   let distinct = 0;
   const seen = new Set();
-  for (const path of server.served) {
+  for (const path of site.server.served) {
     const file = path.endsWith('/') ? `${path}index.html` : path;
     const size = gzipSync(readFileSync(join(siteDir, file))).length;
     total += size;
@@ -162,7 +153,7 @@ test('a first visit loads at most 250 kB, compressed', async (t) => {
       distinct += size;
     }
   }
-  t.diagnostic(`${server.served.length} responses, ${total} bytes compressed (${distinct} for ${seen.size} distinct files)`);
+  t.diagnostic(`${site.server.served.length} responses, ${total} bytes compressed (${distinct} for ${seen.size} distinct files)`);
   assert.ok(seen.has('/fizika.wasm') && seen.has('/fonts/DejaVuSansCondensed.woff2'));
   assert.ok(total <= budgetBytes, `${total} bytes`);
   await context.close();

@@ -1,9 +1,9 @@
 // What the result line offers, as on the desktop: its menu (right click,
 // Shift+F10), the sentence copied, the steps that led to it, the help, the
 // keys that reach them from anywhere, and how a quantity not found is marked.
-import { after, before, beforeEach, afterEach, describe, test } from 'node:test';
+import { beforeEach, afterEach, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage, startServer, typeInto, windowState } from './harness.mjs';
+import { openPage, siteAndBrowser, typeInto, windowState } from './harness.mjs';
 
 // m needs all four sweeps; only five of the rules that fire lead to it. The
 // numbers were checked against the same formulas evaluated in 80-bit
@@ -21,21 +21,12 @@ const massSteps = [
 ];
 const massStepsFullStop = massSteps.map((line) => line.replace(/(\d),(\d)/g, '$1.$2'));
 
-let server;
-let browser;
+const site = siteAndBrowser();
 let context;
 let page;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
 beforeEach(async () => {
-  ({ context, page } = await openPage(browser, server.url, { locale: 'ru-RU' }));
-  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url.slice(0, -1) });
+  ({ context, page } = await openPage(site.browser, site.server.url, { locale: 'ru-RU' }));
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.server.url.slice(0, -1) });
   await setClipboard('before');
 });
 afterEach(async () => {

@@ -3,11 +3,11 @@
 // each shows its sentence with nothing else changed, or its error box with
 // nothing changed at all. After each error, answers that a disturbed
 // arithmetic would change must come out the same.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
-import { coreTables, launchBrowser, openPage, startServer, typeInto, windowState } from './harness.mjs';
+import { coreTables, openPage, siteAndBrowser, typeInto, windowState } from './harness.mjs';
 
 const table = JSON.parse(
   readFileSync(fileURLToPath(new URL('../../commands/tests/solve-cases.json', import.meta.url)), 'utf8'),
@@ -39,22 +39,13 @@ const settings = [
   { locale: 'en-US', mark: '.' },
 ];
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteAndBrowser();
 
 // Both marks at once, each in a browser context of its own.
 describe('shared problems show their sentence or their error box', { concurrency: true }, () => {
   for (const { locale, mark } of settings) {
     test(`with "${mark}" (${locale})`, async () => {
-      const { context, page, problems } = await openPage(browser, server.url, { locale });
+      const { context, page, problems } = await openPage(site.browser, site.server.url, { locale });
       const { controls, window } = await coreTables(page);
       const solveButtons = controls
         .filter((control) => control.kind === 'Button' && control.number !== window.firstStepButton)

@@ -2,25 +2,16 @@
 // control (read through the built module), checked against what Chromium
 // lays out and does; the font, the focus, the keys, the first step, the
 // scaling on a narrow screen and the accessibility of it all.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { coreTables, launchBrowser, openPage, startServer, typeInto, windowState } from './harness.mjs';
+import { coreTables, openPage, siteAndBrowser, typeInto, windowState } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteAndBrowser();
 
 async function freshPage(options) {
-  const opened = await openPage(browser, server.url, options);
+  const opened = await openPage(site.browser, site.server.url, options);
   const tables = await coreTables(opened.page);
   return { ...opened, ...tables };
 }
