@@ -5,28 +5,7 @@
 
 namespace {
 
-std::string Escaped(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string Number(double value, char32_t decimalMark) { return Escaped(FormatNumber(value, decimalMark)); }
+std::string Number(double value, char32_t decimalMark) { return EscapedHtml(FormatNumber(value, decimalMark)); }
 
 // The mark in words where it has a common name.
 std::string MarkName(char32_t decimalMark)
@@ -39,7 +18,7 @@ std::string MarkName(char32_t decimalMark)
     }
     // The mark as the number text writes it: what stands between 0 and 5.
     const std::string half = FormatNumber(0.5, decimalMark);
-    return "«" + Escaped(half.substr(1, half.size() - 2)) + "»";
+    return "«" + EscapedHtml(half.substr(1, half.size() - 2)) + "»";
 }
 
 }  // namespace
@@ -87,4 +66,28 @@ std::string GuideHtml(char32_t decimalMark)
     html += "<p>Закрыть справку — <b>Esc</b>. Подробное руководство с примером: guide.ru.md "
             "(после установки — /usr/share/doc/fizika/guide.ru.md).</p>";
     return html;
+}
+
+std::string EscapedHtml(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
 }

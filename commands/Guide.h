@@ -6,7 +6,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The numbers in it, and the name of the mark itself, follow the window's
 // decimal mark.
 std::string GuideHtml(char32_t decimalMark);
+
+// Text made safe inside HTML elements and attribute values.
+std::string EscapedHtml(std::string_view text);

@@ -53,29 +53,7 @@ std::string Shown(std::string_view text)
     return std::string(text);
 }
 
-std::string Escaped(std::string_view text)
-{
-    std::string out;
-    for (const char c : Shown(text)) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
+std::string Escaped(std::string_view text) { return EscapedHtml(Shown(text)); }
 
 std::string Px(int value) { return std::to_string(value) + "px"; }
 
