@@ -1,6 +1,8 @@
-# Turns the solve cases (JSON) into rows of a C++ table, so that the tests of
-# every target read the same cases without a JSON library of their own.
-#   cmake -DINPUT=solve-cases.json -DOUTPUT=SolveCases.inc -P SolveCasesToCpp.cmake
+# Turns the solve cases and the first-step cases (JSON) into rows of two C++
+# tables, so that the tests of every target read the same cases without a
+# JSON library of their own.
+#   cmake -DINPUT=solve-cases.json -DOUTPUT_DIR=generated -P SolveCasesToCpp.cmake
+# writes SolveCases.inc and FirstStepCases.inc there.
 file(READ "${INPUT}" json)
 
 # A C++ raw string literal; no case text holds the delimiter.
@@ -30,6 +32,50 @@ function(optional out json)
     set(${out}_FOUND TRUE PARENT_SCOPE)
   endif()
   set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+# ["CheckBox3", "CheckBox7"] -> "3, 7, "
+function(numbers out list prefix)
+  set(items "")
+  string(JSON count LENGTH "${list}")
+  if(count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      string(JSON name GET "${list}" ${i})
+      number(n "${name}" ${prefix})
+      string(APPEND items "${n}, ")
+    endforeach()
+  endif()
+  set(${out} "${items}" PARENT_SCOPE)
+endfunction()
+
+# ["a", "b"] -> the two as raw string literals, each followed by ", "
+function(texts out list)
+  set(items "")
+  string(JSON count LENGTH "${list}")
+  if(count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      string(JSON text GET "${list}" ${i})
+      raw(text "${text}")
+      string(APPEND items "${text}, ")
+    endforeach()
+  endif()
+  set(${out} "${items}" PARENT_SCOPE)
+endfunction()
+
+# The ticks or the fields of a first step: "*" -> "0", every one.
+function(numbersOrEvery out json key prefix)
+  string(JSON type TYPE "${json}" ${key})
+  string(JSON value GET "${json}" ${key})
+  if(type STREQUAL "STRING" AND value STREQUAL "*")
+    set(${out} "0" PARENT_SCOPE)
+  elseif(type STREQUAL "ARRAY")
+    numbers(items "${value}" ${prefix})
+    set(${out} "${items}" PARENT_SCOPE)
+  else()
+    message(FATAL_ERROR "${key} is a list or \"*\": ${value}")
+  endif()
 endfunction()
 
 set(rows "// Generated from solve-cases.json by SolveCasesToCpp.cmake; edit the JSON.\n")
@@ -63,13 +109,7 @@ foreach(i RANGE ${last})
   set(ticks "")
   optional(tickList "${case}" ticks)
   if(tickList_FOUND)
-    string(JSON tickCount LENGTH "${tickList}")
-    math(EXPR tickLast "${tickCount} - 1")
-    foreach(t RANGE ${tickLast})
-      string(JSON box GET "${tickList}" ${t})
-      number(box "${box}" CheckBox)
-      string(APPEND ticks "${box}, ")
-    endforeach()
+    numbers(ticks "${tickList}" CheckBox)
   endif()
 
   string(JSON button GET "${case}" button)
@@ -98,9 +138,39 @@ foreach(i RANGE ${last})
   raw(sentence "${sentence}")
   raw(error "${error}")
 
-  string(APPEND rows "{${name}, {${fields}}, ${others}, {${ticks}}, ${button}, ${mark}, ${sentence}, ${error}},\n")
+  optional(stepList "${case}" steps)
+  optional(inShortList "${case}" stepsInShort)
+  if(NOT stepList_FOUND STREQUAL inShortList_FOUND)
+    message(FATAL_ERROR "case ${i}: give the steps with their short form, or neither")
+  endif()
+  set(steps "")
+  set(inShort "")
+  if(stepList_FOUND)
+    texts(steps "${stepList}")
+    texts(inShort "${inShortList}")
+  endif()
+
+  string(APPEND rows "{${name}, {${fields}}, ${others}, {${ticks}}, ${button}, ${mark}, ${sentence}, ${error}, "
+                     "{${steps}}, {${inShort}}},\n")
 endforeach()
 
-file(WRITE "${OUTPUT}.new" "${rows}")
-file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
-file(REMOVE "${OUTPUT}.new")
+set(firstSteps "// Generated from solve-cases.json by SolveCasesToCpp.cmake; edit the JSON.\n")
+string(JSON count LENGTH "${json}" firstSteps)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON case GET "${json}" firstSteps ${i})
+  string(JSON name GET "${case}" name)
+  raw(name "${name}")
+  numbersOrEvery(ticks "${case}" ticks CheckBox)
+  numbersOrEvery(zeroed "${case}" zeroed Edit)
+  string(APPEND firstSteps "{${name}, {${ticks}}, {${zeroed}}},\n")
+endforeach()
+
+# Written only when changed, so that the tests are not rebuilt for nothing.
+function(write file text)
+  file(WRITE "${OUTPUT_DIR}/${file}.new" "${text}")
+  file(COPY_FILE "${OUTPUT_DIR}/${file}.new" "${OUTPUT_DIR}/${file}" ONLY_IF_DIFFERENT)
+  file(REMOVE "${OUTPUT_DIR}/${file}.new")
+endfunction()
+write(SolveCases.inc "${rows}")
+write(FirstStepCases.inc "${firstSteps}")

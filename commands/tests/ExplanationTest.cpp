@@ -9,6 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -36,21 +41,50 @@ std::vector<int> RuleIds(const TExplanation& explanation)
     return ids;
 }
 
-// M, T, ρ, ΔT and ΔV at constant pressure, the mass asked for: m needs all
-// four sweeps.
-TSolveInputs FourSweepProblem()
+// The case typed into the window with the comma, and its button clicked.
+TShownResult Clicked(const TSolveCase& c)
 {
-    return Inputs(1, {{qMolarMass, 0.03}, {qTemperature, 300}, {qDensity, 1.2}, {qDeltaT, 10}, {qDeltaV, 0.01}}, true);
+    TFakeWindow window;
+    for (std::size_t edit = 1; edit <= EditCount; ++edit) {
+        window.edits[edit] = c.FieldText(static_cast<int>(edit), Comma);
+    }
+    for (const int box : c.ticks) {
+        window.ticks.at(static_cast<std::size_t>(box)) = true;
+    }
+    const std::optional<TShownResult> shown = RunButtonCommand(c.button, window, Comma);
+    if (!shown.has_value() || window.caption != c.sentence) {
+        throw std::logic_error(std::string(c.name) + ": the click did not show " + std::string(c.sentence));
+    }
+    return *shown;
 }
+
+TLines Lines(const std::vector<std::string_view>& lines) { return {lines.begin(), lines.end()}; }
 
 }  // namespace
 
-// Of the rules that fire on the way only five lead to m; they are written
-// as in a notebook: what is given, the steps, the answer, the constants.
+// The worked problems every front end shows: each click's steps and their
+// short form, as the shared table writes them.
+TEST(Explanation, WorkedProblemsReadAsTheirStepsSay)
+{
+    int worked = 0;
+    for (const TSolveCase& c : SolveCases()) {
+        if (c.steps.empty()) {
+            continue;
+        }
+        ++worked;
+        const TExplanation explanation = Explain(Clicked(c).inputs);
+        EXPECT_EQ(ExplanationLines(explanation, Comma), Lines(c.steps)) << c.name;
+        EXPECT_EQ(ExplanationInShort(explanation, Comma), Lines(c.stepsInShort)) << c.name;
+    }
+    EXPECT_GT(worked, 0);
+}
+
+// M, T, ρ, ΔT and ΔV at constant pressure, the mass asked for: of the rules
+// that fire on the way only five lead to m, and they need all four sweeps.
 TEST(Explanation, FourSweepProblemReadsLikeASolution)
 {
-    const TSolveInputs inputs = FourSweepProblem();
-    const TExplanation explanation = Explain(inputs);
+    const TShownResult shown = Clicked(SolveCaseNamed("mass found in the fourth sweep"));
+    const TExplanation explanation = Explain(shown.inputs);
     ASSERT_EQ(explanation.kind, TExplanation::TKind::Derived);
     EXPECT_EQ(RuleIds(explanation), (std::vector<int>{32, 21, 9, 2, 56}));
     std::vector<int> sweeps;
@@ -59,35 +93,8 @@ TEST(Explanation, FourSweepProblemReadsLikeASolution)
     }
     EXPECT_EQ(sweeps, (std::vector<int>{1, 2, 3, 4, 4}));
 
-    // The numbers were checked against the same formulas evaluated in 80-bit
-    // extended arithmetic, rounded to double after each rule.
-    EXPECT_EQ(ExplanationLines(explanation, Comma),
-              (TLines{
-                  "Дано: M = 0,03 кг/моль, T = 300 К, ρ = 1,2 кг/м³, ΔT = 10 К, ΔV = 0,01 м³, p = const",
-                  "1. масса одной молекулы m0 = M / NA = 0,03 / 6,02E23 = 4,98338870431894E-26 кг",
-                  "2. концентрация n = ρ / m0 = 1,2 / 4,98338870431894E-26 = 2,408E25 м⁻³",
-                  "3. давление p = (k · n) · T = (1,38E-23 · 2,408E25) · 300 = 99691,2 Па",
-                  "4. работа газа A = p · ΔV = 99691,2 · 0,01 = 996,912 Дж",
-                  "5. масса m = (A / (R · ΔT)) · M = (996,912 / (8,31 · 10)) · 0,03 = 0,359896028880866 кг",
-                  "Ответ: масса m = 0,359896028880866 кг",
-                  "Постоянные: NA = 6,02E23 моль⁻¹, R = 8,31 Дж/(моль·К), k = 1,38E-23 Дж/К",
-              }));
-    EXPECT_EQ(ExplanationInShort(explanation, Comma),
-              (TLines{"m0 = M / NA", "n = ρ / m0", "p = (k · n) · T", "A = p · ΔV", "m = (A / (R · ΔT)) · M"}));
-
     // The same value as the click that showed it, bit for bit.
-    TFakeWindow window;
-    window.FillAll("0");
-    window.edits[2] = "0,03";
-    window.edits[6] = "300";
-    window.edits[11] = "1,2";
-    window.edits[17] = "10";
-    window.edits[18] = "0,01";
-    window.ticks[18] = true;
-    const std::optional<TShownResult> shown = RunButtonCommand(1, window, Comma);
-    ASSERT_TRUE(shown.has_value());
-    EXPECT_EQ(window.caption, "масса равна " + FormatNumber(explanation.shownValue, Comma) + "кг");
-    EXPECT_EQ(FormatNumber(shown->value, Comma), FormatNumber(explanation.shownValue, Comma));
+    EXPECT_EQ(Bits::BitCast<std::uint64_t>(explanation.shownValue), Bits::BitCast<std::uint64_t>(shown.value));
 }
 
 // Every number of a line, coefficients and constants included, takes the
@@ -255,27 +262,10 @@ TEST(Explanation, HeatBalanceClosesTheChain)
 
 TEST(Explanation, StepsComeToTheShownDigitsWhateverModeWasSetSinceTheClick)
 {
-    const TSolveCase* sensitive = nullptr;
-    for (const TSolveCase& c : SolveCases()) {
-        if (c.name == "a result that needs the full 64-bit significand") {
-            sensitive = &c;
-        }
-    }
-    ASSERT_NE(sensitive, nullptr);
-    TFakeWindow window;
-    for (std::size_t edit = 1; edit <= EditCount; ++edit) {
-        window.edits[edit] = sensitive->FieldText(static_cast<int>(edit), Comma);
-    }
-    for (const int box : sensitive->ticks) {
-        window.ticks.at(static_cast<std::size_t>(box)) = true;
-    }
-    const std::optional<TShownResult> shown = RunButtonCommand(sensitive->button, window, Comma);
-    ASSERT_TRUE(shown.has_value());
-
+    const TShownResult shown = Clicked(SolveCaseNamed("a result that needs the full 64-bit significand"));
     DisturbArithmeticMode();
-    const TExplanation explanation = Explain(shown->inputs);
+    const TExplanation explanation = Explain(shown.inputs);
     ASSERT_FALSE(explanation.chain.empty());
-    EXPECT_EQ(Bits::BitCast<std::uint64_t>(explanation.chain.back().result),
-              Bits::BitCast<std::uint64_t>(shown->value));
+    EXPECT_EQ(Bits::BitCast<std::uint64_t>(explanation.chain.back().result), Bits::BitCast<std::uint64_t>(shown.value));
     EXPECT_TRUE(InDefaultArithmeticMode());
 }

@@ -1,11 +1,13 @@
 #include "FirstStep.h"
 
 #include "FakeWindow.h"
+#include "SolveCases.h"
 #include "Window.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -38,31 +40,34 @@ TEST(FirstStep, EachMarkerZeroesExactlyItsOwnField)
     }
 }
 
-TEST(FirstStep, AllTickedZeroesAllTwentyAndAsksNeitherConditionBox)
+// The shared first steps: exactly the fields of the ticked markers become
+// "0", no field is read, neither condition box is asked, and a second press
+// changes nothing.
+TEST(FirstStep, SharedCases)
 {
-    TFakeWindow window = WindowWithTexts();
-    window.ticks.fill(true);
-    RunFirstStep(window);
-    for (int edit = 1; edit <= 20; ++edit) {
-        EXPECT_EQ(window.edits[static_cast<std::size_t>(edit)], "0");
-    }
-    EXPECT_EQ(window.caption, "масса равна 2кг");
-    EXPECT_EQ(std::count(window.boxesAsked.begin(), window.boxesAsked.end(), 17), 0);
-    EXPECT_EQ(std::count(window.boxesAsked.begin(), window.boxesAsked.end(), 18), 0);
-
-    const TFakeWindow once = window;
-    RunFirstStep(window);
-    EXPECT_EQ(window.edits, once.edits);
-}
-
-TEST(FirstStep, NothingTickedOrOnlyConditionBoxesChangesNothing)
-{
-    for (const bool conditionBoxes : {false, true}) {
+    for (const TFirstStepCase& c : FirstStepCases()) {
+        SCOPED_TRACE(c.name);
         TFakeWindow window = WindowWithTexts();
-        window.ticks[17] = window.ticks[18] = conditionBoxes;
-        const TFakeWindow before = window;
+        for (const int box : c.TickedBoxes()) {
+            window.ticks.at(static_cast<std::size_t>(box)) = true;
+        }
+        TFakeWindow expected = window;
+        for (const int edit : c.ZeroedEdits()) {
+            expected.edits.at(static_cast<std::size_t>(edit)) = "0";
+        }
         RunFirstStep(window);
-        EXPECT_EQ(window.edits, before.edits);
-        EXPECT_TRUE(window.editsWritten.empty());
+        EXPECT_EQ(window.edits, expected.edits);
+        EXPECT_EQ(window.caption, expected.caption);
+        std::vector<int> written = window.editsWritten;
+        std::sort(written.begin(), written.end());
+        std::vector<int> zeroed = c.ZeroedEdits();
+        std::sort(zeroed.begin(), zeroed.end());
+        EXPECT_EQ(written, zeroed) << "only the zeroed fields are written";
+        EXPECT_TRUE(window.editsRead.empty()) << "the first step never reads a field";
+        EXPECT_EQ(std::count(window.boxesAsked.begin(), window.boxesAsked.end(), 17), 0);
+        EXPECT_EQ(std::count(window.boxesAsked.begin(), window.boxesAsked.end(), PressureConstantBox), 0);
+
+        RunFirstStep(window);
+        EXPECT_EQ(window.edits, expected.edits) << "pressed twice";
     }
 }

@@ -2,11 +2,15 @@
 
 #include "Explanation.h"
 #include "NumberText.h"
+#include "SolveCases.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -19,6 +23,28 @@ std::string UserGuide()
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The lines of every fenced block of the guide that shows a solution as
+// "Как найдено" writes it: the blocks that begin with "Дано:".
+std::vector<std::vector<std::string>> WorkedSolutions(const std::string& guide)
+{
+    std::vector<std::vector<std::string>> solutions;
+    std::istringstream lines(guide);
+    std::vector<std::string> block;
+    bool inBlock = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("```")) {
+            if (inBlock && !block.empty() && block.front().starts_with("Дано:")) {
+                solutions.push_back(block);
+            }
+            inBlock = !inBlock;
+            block.clear();
+        } else if (inBlock) {
+            block.push_back(line);
+        }
+    }
+    return solutions;
+}
 
 }  // namespace
 
@@ -59,5 +85,19 @@ TEST(Guide, SaysWhatTheUserGuideSays)
     for (const char* phrase : {"0 в ответе значит «не найдено»", "**m=coust** ни на что не влияет", "**Ctrl+Shift+C**",
                                "**F1**", "**первый шаг**", "**Справка**"}) {
         EXPECT_TRUE(Contains(guide, phrase)) << phrase;
+    }
+}
+
+// The guide's worked solutions are shared problems' steps, line for line: a
+// digit changed on either side, or a step left out, shows here.
+TEST(Guide, WorkedSolutionsAreTheSharedProblemsSteps)
+{
+    const std::vector<std::vector<std::string>> solutions = WorkedSolutions(UserGuide());
+    ASSERT_FALSE(solutions.empty()) << FIZIKA_USER_GUIDE;
+    for (const std::vector<std::string>& solution : solutions) {
+        const bool shared = std::any_of(SolveCases().begin(), SolveCases().end(), [&solution](const TSolveCase& c) {
+            return std::equal(c.steps.begin(), c.steps.end(), solution.begin(), solution.end());
+        });
+        EXPECT_TRUE(shared) << "no shared problem has the steps beginning " << solution.front();
     }
 }

@@ -1,6 +1,9 @@
 #include "SolveCases.h"
 
 #include "SolveCommands.h"
+#include "Window.h"
+
+#include <stdexcept>
 
 std::vector<int> TSolveCase::Buttons() const
 {
@@ -43,6 +46,45 @@ const std::vector<TSolveCase>& SolveCases()
 {
     static const std::vector<TSolveCase> cases{
 #include "SolveCases.inc"
+    };
+    return cases;
+}
+
+const TSolveCase& SolveCaseNamed(std::string_view name)
+{
+    for (const TSolveCase& c : SolveCases()) {
+        if (c.name == name) {
+            return c;
+        }
+    }
+    throw std::out_of_range("no solve case named " + std::string(name));
+}
+
+namespace {
+
+// {0} stands for every number from 1 to count.
+std::vector<int> Expanded(const std::vector<int>& numbers, std::size_t count)
+{
+    if (numbers != std::vector<int>{0}) {
+        return numbers;
+    }
+    std::vector<int> every;
+    for (int n = 1; n <= static_cast<int>(count); ++n) {
+        every.push_back(n);
+    }
+    return every;
+}
+
+}  // namespace
+
+std::vector<int> TFirstStepCase::TickedBoxes() const { return Expanded(ticks, CheckBoxCount); }
+
+std::vector<int> TFirstStepCase::ZeroedEdits() const { return Expanded(zeroed, EditCount); }
+
+const std::vector<TFirstStepCase>& FirstStepCases()
+{
+    static const std::vector<TFirstStepCase> cases{
+#include "FirstStepCases.inc"
     };
     return cases;
 }

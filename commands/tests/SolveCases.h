@@ -1,5 +1,5 @@
-// The solve problems shared by the tests of every front end, read from
-// solve-cases.json (turned into a C++ table when the tests are built).
+// The solve problems and first steps shared by the tests of every front end,
+// read from solve-cases.json (turned into C++ tables when the tests are built).
 #pragma once
 
 #include <string>
@@ -16,6 +16,8 @@ struct TSolveCase {
     char32_t onlyMark;                                     // 0: run with either mark
     std::string_view sentence;                             // what Label1 shows after the click
     std::string_view error;                                // or the error box's text
+    std::vector<std::string_view> steps;                   // what "Как найдено" then shows, with the comma
+    std::vector<std::string_view> stepsInShort;            // and the result line's tool tip, a line each
 
     bool IsError() const noexcept { return !error.empty(); }
     bool RunsWith(char32_t mark) const noexcept { return onlyMark == 0 || onlyMark == mark; }
@@ -28,6 +30,20 @@ struct TSolveCase {
 };
 
 const std::vector<TSolveCase>& SolveCases();
+// The case of that name; throws when there is none.
+const TSolveCase& SolveCaseNamed(std::string_view name);
 
 // The marks every case runs with.
 inline constexpr char32_t CaseMarks[] = {U',', U'.'};
+
+// "первый шаг" pressed with some boxes ticked: the fields that become "0".
+struct TFirstStepCase {
+    std::string_view name;
+    std::vector<int> ticks;   // check box numbers; {0}: every box
+    std::vector<int> zeroed;  // edit numbers; {0}: every field
+
+    std::vector<int> TickedBoxes() const;
+    std::vector<int> ZeroedEdits() const;
+};
+
+const std::vector<TFirstStepCase>& FirstStepCases();

@@ -230,20 +230,14 @@ TEST(SolveCommands, EveryChangeAPlanMakesToTheStandardOrderDecidesASharedProblem
 // it back before it computes.
 TEST(SolveCommands, ClickComputesInTheDefaultModeWhateverWasSetBefore)
 {
-    const TSolveCase* sensitive = nullptr;
-    for (const TSolveCase& c : SolveCases()) {
-        if (c.name == "a result that needs the full 64-bit significand") {
-            sensitive = &c;
-        }
-    }
-    ASSERT_NE(sensitive, nullptr);
+    const TSolveCase& sensitive = SolveCaseNamed("a result that needs the full 64-bit significand");
     for (const bool disturb : {false, true}) {
-        TFakeWindow window = WindowOf(*sensitive, U',');
+        TFakeWindow window = WindowOf(sensitive, U',');
         if (disturb) {
             DisturbArithmeticMode();
         }
-        RunButtonCommand(sensitive->button, window, U',');
-        EXPECT_EQ(window.caption, sensitive->sentence) << (disturb ? "after the mode was disturbed" : "");
+        RunButtonCommand(sensitive.button, window, U',');
+        EXPECT_EQ(window.caption, sensitive.sentence) << (disturb ? "after the mode was disturbed" : "");
         EXPECT_TRUE(InDefaultArithmeticMode());
     }
 }
