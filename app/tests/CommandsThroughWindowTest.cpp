@@ -136,17 +136,6 @@ TWindowState WindowOf(const TSolveCase& c, char32_t mark, const std::vector<int>
     return state;
 }
 
-const TSolveCase* CaseNamed(std::string_view name)
-{
-    for (const TSolveCase& c : SolveCases()) {
-        if (c.name == name) {
-            return &c;
-        }
-    }
-    ADD_FAILURE() << "no shared problem named " << name;
-    return nullptr;
-}
-
 std::string Name(const TSolveCase& c, int button) { return std::string(c.name) + ", Button" + std::to_string(button); }
 
 struct TSetting {
@@ -224,8 +213,7 @@ TEST_P(SharedProblemsThroughTheWindow, ShowTheirSentenceOrTheirError)
     std::vector<const TSolveCase*> afterAnError;
     for (const std::string_view name : {"m / 9 just below the half", "m / 7 further below the half",
                                         "a result that needs the full 64-bit significand"}) {
-        afterAnError.push_back(CaseNamed(name));
-        ASSERT_NE(afterAnError.back(), nullptr);
+        afterAnError.push_back(&SolveCaseNamed(name));
     }
 
     TBoxWatcher watcher;

@@ -4,11 +4,14 @@
 #include "BoxWatcher.h"
 #include "HelpWindow.h"
 #include "ResultColour.h"
+#include "SolveCases.h"
 #include "StepsWindow.h"
 #include "Unit1.h"
+#include "Window.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QHelpEvent>
 #include <QKeySequence>
@@ -27,10 +30,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QStringList Utf8Lines(std::initializer_list<const char*> lines)
 {
@@ -41,27 +48,20 @@ QStringList Utf8Lines(std::initializer_list<const char*> lines)
     return out;
 }
 
-// m needs all four sweeps; only five of the rules that fire lead to it.
-// The numbers were checked against the same formulas evaluated in 80-bit
-// extended arithmetic, rounded to double after each rule.
-const QStringList MassSteps = Utf8Lines({
-    "Дано: M = 0,03 кг/моль, T = 300 К, ρ = 1,2 кг/м³, ΔT = 10 К, ΔV = 0,01 м³, p = const",
-    "1. масса одной молекулы m0 = M / NA = 0,03 / 6,02E23 = 4,98338870431894E-26 кг",
-    "2. концентрация n = ρ / m0 = 1,2 / 4,98338870431894E-26 = 2,408E25 м⁻³",
-    "3. давление p = (k · n) · T = (1,38E-23 · 2,408E25) · 300 = 99691,2 Па",
-    "4. работа газа A = p · ΔV = 99691,2 · 0,01 = 996,912 Дж",
-    "5. масса m = (A / (R · ΔT)) · M = (996,912 / (8,31 · 10)) · 0,03 = 0,359896028880866 кг",
-    "Ответ: масса m = 0,359896028880866 кг",
-    "Постоянные: NA = 6,02E23 моль⁻¹, R = 8,31 Дж/(моль·К), k = 1,38E-23 Дж/К",
-});
+QStringList Utf8Lines(const std::vector<std::string_view>& lines)
+{
+    QStringList out;
+    for (const std::string_view line : lines) {
+        out.push_back(Utf8(line));
+    }
+    return out;
+}
 
-const QStringList MassFormulas = Utf8Lines({
-    "m0 = M / NA",
-    "n = ρ / m0",
-    "p = (k · n) · T",
-    "A = p · ΔV",
-    "m = (A / (R · ΔT)) · M",
-});
+// m needs all four sweeps; the steps and the tool tip are the shared table's.
+const TSolveCase& FourSweepProblem = SolveCaseNamed("mass found in the fourth sweep");
+const QStringList MassSteps = Utf8Lines(FourSweepProblem.steps);
+const QStringList MassFormulas = Utf8Lines(FourSweepProblem.stepsInShort);
+const QString MassSentence = Utf8(FourSweepProblem.sentence);
 
 class ResultActions : public ::testing::Test {
 protected:
@@ -113,15 +113,12 @@ protected:
     // constant pressure, the mass asked for.
     void TypeFourSweepProblem() const
     {
-        for (int n = 1; n <= 20; ++n) {
-            Edit(n)->setText(QStringLiteral("0"));
+        for (int n = 1; n <= static_cast<int>(EditCount); ++n) {
+            Edit(n)->setText(Utf8(FourSweepProblem.FieldText(n, U',')));
         }
-        Edit(2)->setText(QStringLiteral("0,03"));
-        Edit(6)->setText(QStringLiteral("300"));
-        Edit(11)->setText(QStringLiteral("1,2"));
-        Edit(17)->setText(QStringLiteral("10"));
-        Edit(18)->setText(QStringLiteral("0,01"));
-        form_->CheckBox18->setChecked(true);
+        for (const int box : FourSweepProblem.ticks) {
+            form_->findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(box))->setChecked(true);
+        }
     }
 
     void Click(QWidget* button) const
@@ -304,7 +301,7 @@ TEST_F(ResultActions, CopyPutsExactlyTheSentenceOnTheClipboard)
     const auto texts = Texts();
 
     ASSERT_TRUE(RightClickResult([](QMenu& menu) { ChooseFromMenu(menu, Utf8("Скопировать")); }));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), Utf8("масса равна 0,359896028880866кг"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), MassSentence);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), form_->Label1->text());
     EXPECT_EQ(Texts(), texts);
 }
@@ -386,14 +383,7 @@ TEST_F(ResultActions, AfterAnErrorThePreviousResultIsTheOneOffered)
     Edit(8)->setText(QStringLiteral("0"));
     Click(form_->Button4);
     QTest::qWait(10);
-    EXPECT_EQ(StepsShown(), Utf8Lines({
-                                "Дано: M = 0,03 кг/моль, T = 300 К, ρ = 1,2 кг/м³",
-                                "1. масса одной молекулы m0 = M / NA = 0,03 / 6,02E23 = 4,98338870431894E-26 кг",
-                                "2. концентрация n = ρ / m0 = 1,2 / 4,98338870431894E-26 = 2,408E25 м⁻³",
-                                "3. давление p = (k · n) · T = (1,38E-23 · 2,408E25) · 300 = 99691,2 Па",
-                                "Ответ: давление p = 99691,2 Па",
-                                "Постоянные: NA = 6,02E23 моль⁻¹, k = 1,38E-23 Дж/К",
-                            }));
+    EXPECT_EQ(StepsShown(), Utf8Lines(SolveCaseNamed("pressure found in the third sweep").steps));
 }
 
 TEST_F(ResultActions, BeforeAnyResultOnlyTheHelpIsOffered)
@@ -603,7 +593,7 @@ TEST_F(ResultActions, StepsWindowClosesWithEscapeAndCtrlW)
         EXPECT_TRUE(form_->isVisible());
     }
     EXPECT_EQ(Texts(), texts);
-    EXPECT_EQ(form_->Label1->text(), Utf8("масса равна 0,359896028880866кг"));
+    EXPECT_EQ(form_->Label1->text(), MassSentence);
 }
 
 TEST_F(ResultActions, StepsWindowFitsItsLinesWhenTheyChange)
@@ -655,7 +645,7 @@ TEST_F(ResultActions, OpenWindowsFollowALocaleChange)
     ASSERT_NE(withFullStops, MassSteps);
     EXPECT_EQ(StepsShown(), withFullStops);
     EXPECT_TRUE(HelpShown().contains(Utf8("сейчас это точка: 0.029")));
-    EXPECT_EQ(form_->Label1->text(), Utf8("масса равна 0,359896028880866кг"));
+    EXPECT_EQ(form_->Label1->text(), MassSentence);
 }
 
 // Beside the main window, not over its fields: on its right, or on its left

@@ -4,6 +4,7 @@
 #include "Window.h"
 #include "Arithmetic.h"
 #include "BoxWatcher.h"
+#include "SolveCases.h"
 #include "SolveCommands.h"
 #include "Unit1.h"
 #include "WindowState.h"
@@ -543,8 +544,6 @@ TEST_F(FirstStepTest, EachMarkerZeroesTheFieldBesideIt)
     EXPECT_EQ(fields.size(), 20u);
 }
 
-TEST_F(FirstStepTest, NothingTicked) { ExpectFirstStep({}, {}); }
-
 // The two boxes with no field beside them are the conditions; "p=coust" is
 // one of them.
 TEST_F(FirstStepTest, OnlyTheTwoConditionBoxesTicked)
@@ -560,26 +559,17 @@ TEST_F(FirstStepTest, OnlyTheTwoConditionBoxesTicked)
     ExpectFirstStep(conditions, {});
 }
 
-TEST_F(FirstStepTest, AllMarkersTicked)
+// The first steps every front end is held to, each pressed twice.
+TEST_F(FirstStepTest, SharedCases)
 {
-    std::vector<int> edits;
-    for (const int marker : Markers()) {
-        edits.push_back(FieldBeside(*form_, marker));
+    for (const TFirstStepCase& c : FirstStepCases()) {
+        SCOPED_TRACE(c.name);
+        Prepare();
+        ExpectFirstStep(c.TickedBoxes(), c.ZeroedEdits());
+        const TWindowState once = State();
+        QTest::mouseClick(form_->Button15, Qt::LeftButton);
+        EXPECT_TRUE(State() == once) << "pressed twice";
     }
-    ExpectFirstStep(Markers(), edits);
-}
-
-TEST_F(FirstStepTest, PressedTwiceGivesTheSameWindow)
-{
-    const std::vector<int> markers{20, 19, 4};
-    std::vector<int> edits;
-    for (const int marker : markers) {
-        edits.push_back(FieldBeside(*form_, marker));
-    }
-    ExpectFirstStep(markers, edits);
-    const TWindowState once = State();
-    QTest::mouseClick(form_->Button15, Qt::LeftButton);
-    EXPECT_TRUE(State() == once);
 }
 
 TEST_F(WindowTest, ClosingEndsTheProgramWithoutAQuestion)
