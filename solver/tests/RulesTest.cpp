@@ -44,6 +44,12 @@ struct TRuleCase {
     double inDouble;  // the same formula computed in double throughout
 };
 
+struct TWorkedExample {
+    int rule;
+    std::vector<TOperand> operands;
+    double expected;  // zero: the target stays unknown
+};
+
 #include "RuleModel.inc"
 
 const TRule& CodeRule(int id) { return id == 0 ? HeatBalance : RuleById(id); }
@@ -311,32 +317,11 @@ TEST(RuleFiring, AllQuantitiesKnownNothingChanges)
 }
 
 // Worked examples with round numbers; each result is the double nearest to the
-// decimal written, which rule_model.py confirms for the extended evaluation.
+// decimal rule_model.py writes, which it confirms for the extended evaluation.
 TEST(RuleFiring, WorkedExamples)
 {
-    using namespace sym;
-    struct TExample {
-        int rule;
-        std::vector<TOperand> operands;
-        double expected;  // zero: the target stays unknown
-    };
-    const TExample examples[] = {
-        {2, {{p, 200}, {dV, 3}}, 600},
-        {3, {{m, 1}, {M, 1}, {dT, 10}}, 83.1},
-        {4, {{dU, 500}, {Q, 200}}, -300},  // work done on the gas
-        {4, {{dU, 200}, {Q, 500}}, 300},
-        {4, {{dU, 250.5}, {Q, 250.5}}, 0},
-        {8, {{U, 150}, {V, 1}}, 100},
-        {27, {{Mr, 32}}, 0.032},
-        {27, {{Mr, 29}}, 0.029},
-        {29, {{m, 2}, {nu, -4}}, -0.5},
-        {43, {{m, 1e300}, {M, 1e300}}, 6.02e23},         // NA · m is beyond the double range
-        {48, {{p, 101325}, {m, 0.029}, {M, 0.029}}, 0},  // V unknown: (p · V) is zero
-        {39, {{T, 1e-310}}, 0},                          // k · T underflows to zero
-        {39, {{T, 1e-290}}, 1.38e-313},                  // a subnormal result is known
-    };
-    for (std::size_t i = 0; i < std::size(examples); ++i) {
-        const TExample& e = examples[i];
+    for (std::size_t i = 0; i < WorkedExamples.size(); ++i) {
+        const TWorkedExample& e = WorkedExamples[i];
         const TRule& rule = RuleById(e.rule);
         SCOPED_TRACE("R" + std::to_string(e.rule) + ", example " + std::to_string(i));
         TQuantityValues values = ValuesOf(e.operands);

@@ -20,8 +20,8 @@ show (v² / 2 is exact; 1.5 · R rounds to the same extended value as 12.465);
 the generated file lists them.
 
 It writes RuleModel.inc beside itself, which RulesTest.cpp includes: the
-rule table, the groups and the cases. With --check it writes nothing and
-fails when that file is not what it would write:
+rule table, the groups, the cases and the worked examples. With --check it
+writes nothing and fails when that file is not what it would write:
 
     python3 solver/tests/rule_model.py [--check]
 
@@ -648,27 +648,28 @@ def choose_cases(rule):
 
 # --- Worked examples ---------------------------------------------------------
 
-# Rule id, operands, the decimal the result should be the nearest double to.
+# Rule id, operands, the decimal the result should be the nearest double to
+# ("0": the target stays unknown), and what the example shows.
 WORKED = [
-    (2, {"p": 200.0, "ΔV": 3.0}, "600"),
-    (3, {"m": 1.0, "M": 1.0, "ΔT": 10.0}, "83.1"),
-    (4, {"ΔU": 500.0, "Q": 200.0}, "-300"),
-    (4, {"ΔU": 200.0, "Q": 500.0}, "300"),
-    (4, {"ΔU": 250.5, "Q": 250.5}, "0"),
-    (8, {"U": 150.0, "V": 1.0}, "100"),
-    (27, {"Mr": 32.0}, "0.032"),
-    (27, {"Mr": 29.0}, "0.029"),
-    (29, {"m": 2.0, "ν": -4.0}, "-0.5"),
-    (43, {"m": 1e300, "M": 1e300}, "6.02e23"),
-    (48, {"p": 101325.0, "m": 0.029, "M": 0.029, "V": 0.0}, "0"),
-    (39, {"T": 1e-310}, "0"),
-    (39, {"T": 1e-290}, "1.38e-313"),
+    (2, {"p": 200.0, "ΔV": 3.0}, "600", ""),
+    (3, {"m": 1.0, "M": 1.0, "ΔT": 10.0}, "83.1", ""),
+    (4, {"ΔU": 500.0, "Q": 200.0}, "-300", "work done on the gas"),
+    (4, {"ΔU": 200.0, "Q": 500.0}, "300", ""),
+    (4, {"ΔU": 250.5, "Q": 250.5}, "0", ""),
+    (8, {"U": 150.0, "V": 1.0}, "100", ""),
+    (27, {"Mr": 32.0}, "0.032", ""),
+    (27, {"Mr": 29.0}, "0.029", ""),
+    (29, {"m": 2.0, "ν": -4.0}, "-0.5", ""),
+    (43, {"m": 1e300, "M": 1e300}, "6.02e23", "NA · m is beyond the double range"),
+    (48, {"p": 101325.0, "m": 0.029, "M": 0.029, "V": 0.0}, "0", "V unknown: (p · V) is zero"),
+    (39, {"T": 1e-310}, "0", "k · T underflows to zero"),
+    (39, {"T": 1e-290}, "1.38e-313", "a subnormal result is known"),
 ]
 
 
 def check_worked_examples(log):
     ok = True
-    for rid, values, text in WORKED:
+    for rid, values, text, _ in WORKED:
         rule = RULES[rid - 1]
         env = env_of(values)
         got = stored(rule.tree, env)
@@ -701,6 +702,16 @@ def rule_row(rule):
     return (f"{{{rule.id}, {QUANTITIES[rule.target]}, {quantities(rule.sources)}, "
             f"{quantities(rule.also_reads)}, {str(rule.constant_pressure).lower()}, "
             f"\"{rule.formula}\"}},")
+
+
+def operand_list(values):
+    return ", ".join(f"{{{QUANTITIES[s]}, {literal(v)} /* {s} = {v!r} */}}" for s, v in values.items())
+
+
+def worked_row(rid, values, text, note):
+    want = to_float(decimal(text, DOUBLE))
+    return (f"{{{rid}, {{{operand_list(values)}}}, {literal(want)} /* {text} */}},"
+            + (f"  // {note}" if note else ""))
 
 
 def case_comment(kind, values, rule, checks, caught):
@@ -767,10 +778,8 @@ def generate(log):
             plain = in_double(rule.tree, env_of(values))
             differing += plain != result
             total += 1
-            operands = ", ".join(
-                f"{{{QUANTITIES[s]}, {literal(v)} /* {s} = {v!r} */}}" for s, v in values.items())
             out.append(case_comment(kind, values, rule, checks, caught))
-            out.append(f"{{{rule.id}, {{{operands}}},")
+            out.append(f"{{{rule.id}, {{{operand_list(values)}}},")
             out.append(f" {literal(result)} /* {result!r} */, {literal(plain)}}},")
         log(f"{name:<3} {rule.target} = {rule.formula}: {len(cases)} case(s)"
             + ("" if not missed else f"; no case found against: {'; '.join(missed)}"))
@@ -783,6 +792,13 @@ def generate(log):
     if not check_worked_examples(log):
         log("a worked example disagrees with the model")
         return None
+    out.append("")
+    out.append("// Worked examples with round numbers: rule id, operands, and the double nearest")
+    out.append("// to the decimal written, which the extended evaluation stores (zero: the")
+    out.append("// target stays unknown).")
+    out.append("const std::vector<TWorkedExample> WorkedExamples = {")
+    out += [f"    {worked_row(*example)}" for example in WORKED]
+    out.append("};")
     if differing == 0:
         log("no case shows the extended evaluation")
         return None
