@@ -7,7 +7,8 @@ import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { launchWithProfile, siteAndBrowser, siteDir, typeInto } from './harness.mjs';
+import { launchWithProfile, siteAndBrowser, siteDir } from './harness.mjs';
+import { solveCase, typeCase } from './solve-cases.mjs';
 
 // Everything a first visit may load, compressed as a static host sends it.
 const budgetBytes = 250 * 1024;
@@ -47,15 +48,11 @@ async function firstVisit(options = {}) {
   return { context: browserContext, page, requests, problems };
 }
 
+const fourSweepProblem = solveCase('mass found in the fourth sweep');
+
 async function solveFourSweepProblem(page) {
-  for (let n = 1; n <= 20; ++n) {
-    await page.fill(`#Edit${n}`, '0');
-  }
-  for (const [edit, text] of [[2, '0,03'], [6, '300'], [11, '1,2'], [17, '10'], [18, '0,01']]) {
-    await typeInto(page, edit, text);
-  }
-  await page.click('#CheckBox18');
-  await page.click('#Button1');
+  await typeCase(page, fourSweepProblem);
+  await page.click(`#${fourSweepProblem.button}`);
   return page.textContent('#Label1');
 }
 
@@ -81,15 +78,15 @@ test('the worker keeps every file when it installs; offline the page opens and s
   await context.setOffline(true);
   await page.reload();
   await page.waitForSelector('body[data-ready="1"]');
-  assert.equal(await solveFourSweepProblem(page), 'масса равна 0,359896028880866кг');
+  assert.equal(await solveFourSweepProblem(page), fourSweepProblem.sentence);
   await page.keyboard.press('F1');
-  assert.equal(await page.locator('#StepsText > div').count(), 8);
+  assert.equal(await page.locator('#StepsText > div').count(), fourSweepProblem.steps.length);
 
   // A page opened anew, offline from the start.
   const again = await context.newPage();
   await again.goto(site.server.url);
   await again.waitForSelector('body[data-ready="1"]');
-  assert.equal(await solveFourSweepProblem(again), 'масса равна 0,359896028880866кг');
+  assert.equal(await solveFourSweepProblem(again), fourSweepProblem.sentence);
   await context.close();
 });
 

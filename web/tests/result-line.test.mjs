@@ -4,21 +4,12 @@
 import { beforeEach, afterEach, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { openPage, siteAndBrowser, typeInto, windowState } from './harness.mjs';
+import { solveCase, typeCase } from './solve-cases.mjs';
 
-// m needs all four sweeps; only five of the rules that fire lead to it. The
-// numbers were checked against the same formulas evaluated in 80-bit
-// extended arithmetic, rounded to double after each rule.
-const massSentence = 'масса равна 0,359896028880866кг';
-const massSteps = [
-  'Дано: M = 0,03 кг/моль, T = 300 К, ρ = 1,2 кг/м³, ΔT = 10 К, ΔV = 0,01 м³, p = const',
-  '1. масса одной молекулы m0 = M / NA = 0,03 / 6,02E23 = 4,98338870431894E-26 кг',
-  '2. концентрация n = ρ / m0 = 1,2 / 4,98338870431894E-26 = 2,408E25 м⁻³',
-  '3. давление p = (k · n) · T = (1,38E-23 · 2,408E25) · 300 = 99691,2 Па',
-  '4. работа газа A = p · ΔV = 99691,2 · 0,01 = 996,912 Дж',
-  '5. масса m = (A / (R · ΔT)) · M = (996,912 / (8,31 · 10)) · 0,03 = 0,359896028880866 кг',
-  'Ответ: масса m = 0,359896028880866 кг',
-  'Постоянные: NA = 6,02E23 моль⁻¹, R = 8,31 Дж/(моль·К), k = 1,38E-23 Дж/К',
-];
+// m needs all four sweeps; the steps are the shared table's.
+const fourSweepProblem = solveCase('mass found in the fourth sweep');
+const massSentence = fourSweepProblem.sentence;
+const massSteps = fourSweepProblem.steps;
 const massStepsFullStop = massSteps.map((line) => line.replace(/(\d),(\d)/g, '$1.$2'));
 
 const site = siteAndBrowser();
@@ -39,15 +30,7 @@ const focused = () => page.evaluate(() => document.activeElement.id);
 const isOpen = (id) => page.evaluate((dialog) => document.getElementById(dialog).open, id);
 const stepsShown = () => page.$$eval('#StepsText > div', (lines) => lines.map((line) => line.textContent));
 
-async function typeFourSweepProblem() {
-  for (let n = 1; n <= 20; ++n) {
-    await page.fill(`#Edit${n}`, '0');
-  }
-  for (const [edit, text] of [[2, '0,03'], [6, '300'], [11, '1,2'], [17, '10'], [18, '0,01']]) {
-    await typeInto(page, edit, text);
-  }
-  await page.click('#CheckBox18');
-}
+const typeFourSweepProblem = () => typeCase(page, fourSweepProblem);
 
 // The menu as a reader meets it: its items, enabled or not, and their keys.
 function menuItems() {
@@ -183,14 +166,7 @@ describe('the result line', () => {
     // The next result that shows replaces it, in the open list too.
     await typeInto(page, 8, '0');
     await page.click('#Button4');
-    assert.deepEqual(await stepsShown(), [
-      'Дано: M = 0,03 кг/моль, T = 300 К, ρ = 1,2 кг/м³',
-      '1. масса одной молекулы m0 = M / NA = 0,03 / 6,02E23 = 4,98338870431894E-26 кг',
-      '2. концентрация n = ρ / m0 = 1,2 / 4,98338870431894E-26 = 2,408E25 м⁻³',
-      '3. давление p = (k · n) · T = (1,38E-23 · 2,408E25) · 300 = 99691,2 Па',
-      'Ответ: давление p = 99691,2 Па',
-      'Постоянные: NA = 6,02E23 моль⁻¹, k = 1,38E-23 Дж/К',
-    ]);
+    assert.deepEqual(await stepsShown(), solveCase('pressure found in the third sweep').steps);
   });
 
   test('before any result only the help is offered, and F1 opens it', async () => {

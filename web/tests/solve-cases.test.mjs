@@ -5,34 +5,8 @@
 // arithmetic would change must come out the same.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
 import { coreTables, openPage, siteAndBrowser, typeInto, windowState } from './harness.mjs';
-
-const table = JSON.parse(
-  readFileSync(fileURLToPath(new URL('../../commands/tests/solve-cases.json', import.meta.url)), 'utf8'),
-);
-const numberOf = (name, prefix) => {
-  const match = new RegExp(`^${prefix}([0-9]+)$`).exec(name);
-  assert.ok(match, `${name} is no ${prefix}`);
-  return Number(match[1]);
-};
-
-// A case as the desktop and core runners read it: texts are written with
-// the comma, and a run with another mark puts it in place of every comma,
-// unless the case is limited to one mark.
-function typedWith(c, text, mark) {
-  return c.mark !== undefined || mark === ',' ? text : text.replaceAll(',', mark);
-}
-
-function fieldText(c, edit, mark) {
-  for (const [name, text] of Object.entries(c.fields ?? {})) {
-    if (numberOf(name, 'Edit') === edit) {
-      return typedWith(c, text, mark);
-    }
-  }
-  return typedWith(c, c.others ?? '0', mark);
-}
+import { fieldText, numberOf, solveCase, table, typedWith } from './solve-cases.mjs';
 
 const settings = [
   { locale: 'ru-RU', mark: ',' },
@@ -130,11 +104,7 @@ describe('shared problems show their sentence or their error box', { concurrency
         'm / 9 just below the half',
         'm / 7 further below the half',
         'a result that needs the full 64-bit significand',
-      ].map((name) => {
-        const c = table.cases.find((each) => each.name === name);
-        assert.ok(c, `no shared problem named ${name}`);
-        return c;
-      });
+      ].map(solveCase);
 
       let ran = 0;
       for (const c of table.cases) {
