@@ -3,7 +3,6 @@
 #include "ArithmeticMode.h"
 #include "Bits.h"
 #include "FakeWindow.h"
-#include "NumberText.h"
 #include "SolveCases.h"
 
 #include <gtest/gtest.h>
