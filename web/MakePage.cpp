@@ -216,13 +216,33 @@ std::string WindowCss()
     return css;
 }
 
+// A text as a JSON string: quotes, backslashes and control characters
+// escaped, everything else as it is.
+std::string JsonString(std::string_view text)
+{
+    std::string json = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            json += escaped;
+        } else {
+            json += c;
+        }
+    }
+    return json + "\"";
+}
+
 std::string Manifest()
 {
-    const std::string name = Escaped(WindowCaption);
+    const std::string name = JsonString(WindowCaption);
     return "{\n"
-           "  \"name\": \"" +
-           name + "\",\n  \"short_name\": \"" + name +
-           "\",\n"
+           "  \"name\": " +
+           name + ",\n  \"short_name\": " + name +
+           ",\n"
            "  \"lang\": \"ru\",\n"
            "  \"start_url\": \"./\",\n"
            "  \"scope\": \"./\",\n"
