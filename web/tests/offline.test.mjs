@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { launchWithProfile, siteAndBrowser, siteDir, typeInto } from './harness.mjs';
+import { described, fillEveryField, launchWithProfile, siteAndBrowser, siteDir, typeInto } from './harness.mjs';
 
 // Everything a first visit may load, compressed as a static host sends it.
 const budgetBytes = 250 * 1024;
@@ -48,9 +48,7 @@ async function firstVisit(options = {}) {
 }
 
 async function solveFourSweepProblem(page) {
-  for (let n = 1; n <= 20; ++n) {
-    await page.fill(`#Edit${n}`, '0');
-  }
+  await fillEveryField(page, '0');
   for (const [edit, text] of [[2, '0,03'], [6, '300'], [11, '1,2'], [17, '10'], [18, '0,01']]) {
     await typeInto(page, edit, text);
   }
@@ -128,8 +126,8 @@ test('the page can be installed as an app', async () => {
   assert.deepEqual(installabilityErrors, []);
   const manifest = JSON.parse(readFileSync(join(siteDir, 'manifest.webmanifest'), 'utf8'));
   // Its name is the window's caption as it is, not as HTML writes it.
-  assert.equal(manifest.name, await page.title());
-  assert.equal(manifest.short_name, await page.title());
+  assert.equal(manifest.name, described.caption);
+  assert.equal(manifest.short_name, described.caption);
   for (const icon of manifest.icons) {
     const response = await page.request.get(new URL(icon.src, site.server.url).href);
     assert.equal(response.status(), 200, icon.src);

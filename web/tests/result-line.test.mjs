@@ -3,7 +3,7 @@
 // keys that reach them from anywhere, and how a quantity not found is marked.
 import { beforeEach, afterEach, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openPage, siteAndBrowser, typeInto, windowState } from './harness.mjs';
+import { fillEveryField, openPage, siteAndBrowser, typeInto, windowState } from './harness.mjs';
 
 // m needs all four sweeps; only five of the rules that fire lead to it. The
 // numbers were checked against the same formulas evaluated in 80-bit
@@ -40,9 +40,7 @@ const isOpen = (id) => page.evaluate((dialog) => document.getElementById(dialog)
 const stepsShown = () => page.$$eval('#StepsText > div', (lines) => lines.map((line) => line.textContent));
 
 async function typeFourSweepProblem() {
-  for (let n = 1; n <= 20; ++n) {
-    await page.fill(`#Edit${n}`, '0');
-  }
+  await fillEveryField(page, '0');
   for (const [edit, text] of [[2, '0,03'], [6, '300'], [11, '1,2'], [17, '10'], [18, '0,01']]) {
     await typeInto(page, edit, text);
   }
@@ -296,9 +294,7 @@ describe('a result not found', () => {
   // The work of a gas with p and ΔV given but p=coust unticked is not
   // found: the sentence still says 0, as it always has.
   test('is marked in a readable colour and described as not found; a found one is not', async () => {
-    for (let n = 1; n <= 20; ++n) {
-      await page.fill(`#Edit${n}`, '0');
-    }
+    await fillEveryField(page, '0');
     await typeInto(page, 7, '200000');
     await typeInto(page, 18, '0,01');
     await page.click('#Button16');
