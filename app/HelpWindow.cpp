@@ -10,8 +10,8 @@
 
 namespace {
 
-// Lines of some 70 characters read best; a small window that scrolls keeps
-// the main one in view.
+// The guide reads in lines of some 80 characters; a small window that
+// scrolls keeps the main one in view.
 constexpr int TextWidthInAverageCharacters = 80;
 constexpr int DocumentMargin = 10;
 

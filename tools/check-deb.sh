@@ -39,6 +39,7 @@ esac
 
 say() { printf '\n== %s\n' "$*"; }
 fail() { echo "FAILED: $*" >&2; exit 1; }
+source "$repo/tools/xvfb.sh"
 
 export DEBIAN_FRONTEND=noninteractive
 say "host tools"
@@ -86,9 +87,8 @@ host_security() {
 
 root=$work/root
 mounted=()
-xvfb_pid=""
 cleanup() {
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
     umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" 2>/dev/null || true
   done
@@ -180,31 +180,24 @@ say "starting the menu entry's command on a virtual display"
 exec_line=$(sed -n 's/^Exec=//p' "$app" | head -n 1 | sed 's/ *%[a-zA-Z]//g')
 [[ -n "$exec_line" ]] || fail "the desktop entry has no Exec line"
 echo "Exec: $exec_line"
-display=""
-for n in $(seq 90 99); do
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || { display=:$n; break; }
-done
-[[ -n "$display" ]] || fail "no free X display number from :90 to :99"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
+start_xvfb 1024x768x24 "$work/xvfb.log" || fail "no virtual display"
 mkdir -p "$root/tmp/.X11-unix"
-for _ in $(seq 50); do [[ -S /tmp/.X11-unix/X${display#:} ]] && break; sleep 0.1; done
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix" && mounted+=("$root/tmp/.X11-unix")
 
 install -d -m 700 "$root/run/user/0"
-in_root DISPLAY="$display" XDG_RUNTIME_DIR=/run/user/0 timeout 8 sh -c "exec $exec_line" >"$work/run.log" 2>&1 &
+in_root DISPLAY="$xvfb_display" XDG_RUNTIME_DIR=/run/user/0 timeout 8 sh -c "exec $exec_line" >"$work/run.log" 2>&1 &
 run_pid=$!
 sleep 5
-xwininfo -display "$display" -root -tree | grep -q '"физика"' || fail "no window captioned физика"
+xwininfo -display "$xvfb_display" -root -tree | grep -q '"физика"' || fail "no window captioned физика"
 # A dock groups the window under its launcher when its class is the entry's
 # StartupWMClass.
-window=$(xwininfo -display "$display" -root -tree | awk '/"физика": \(/ {print $1; exit}')
-xprop -display "$display" -id "$window" WM_CLASS | tee "$work/wm-class.txt"
+window=$(xwininfo -display "$xvfb_display" -root -tree | awk '/"физика": \(/ {print $1; exit}')
+xprop -display "$xvfb_display" -id "$window" WM_CLASS | tee "$work/wm-class.txt"
 wm_class=$(sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p' "$work/wm-class.txt")
 startup_class=$(sed -n 's/^StartupWMClass=//p' "$app")
 [[ -n "$wm_class" && "$wm_class" == "$startup_class" ]] \
   || fail "the window's class \"$wm_class\" is not the entry's StartupWMClass \"$startup_class\""
-import -display "$display" -window root "$work/screenshot.png"
+import -display "$xvfb_display" -window root "$work/screenshot.png"
 set +e
 wait "$run_pid"
 status=$?

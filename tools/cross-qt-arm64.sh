@@ -108,15 +108,13 @@ echo "ran for 20 s and said nothing unexpected"
 
 if command -v Xvfb >/dev/null && command -v import >/dev/null; then
   say "its window on a virtual display"
-  display=:$((90 + RANDOM % 100))
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  trap 'kill $xvfb 2>/dev/null || true' EXIT
-  sleep 2
-  DISPLAY=$display timeout 60 qemu-aarch64-static -L "$sysroot" "$program" > "$work/window.log" 2>&1 &
+  source "$repo/tools/xvfb.sh"
+  trap stop_xvfb EXIT
+  start_xvfb 1024x768x24 "$work/xvfb.log"
+  DISPLAY=$xvfb_display timeout 60 qemu-aarch64-static -L "$sysroot" "$program" > "$work/window.log" 2>&1 &
   running=$!
   sleep 20
-  DISPLAY=$display import -window root "$work/screenshot.png"
+  DISPLAY=$xvfb_display import -window root "$work/screenshot.png"
   kill "$running"
   wait "$running" || true
   cat "$work/window.log"

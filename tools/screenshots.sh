@@ -9,14 +9,8 @@ cd "$(dirname "$0")/.."
 build=${1:-build-ci}
 cmake --build "$build" --target fizika_screenshots -j2
 
-display=""
-for n in $(seq 90 99); do
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || { display=:$n; break; }
-done
-[[ -n "$display" ]] || { echo "no free X display number from :90 to :99" >&2; exit 1; }
-Xvfb "$display" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [[ -S /tmp/.X11-unix/X${display#:} ]] && break; sleep 0.1; done
+source tools/xvfb.sh
+trap stop_xvfb EXIT
+start_xvfb 1600x900x24 /dev/null
 
-DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$(mktemp -d) "$build/app/fizika_screenshots" docs
+DISPLAY="$xvfb_display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$(mktemp -d) "$build/app/fizika_screenshots" docs

@@ -58,19 +58,13 @@ qt=$(pkg-config --cflags --libs Qt6Widgets)
 names=(minimal controls fizika)
 programs=("$out/minimal-window" "$out/controls-window" "$program")
 
-display=""
-for n in $(seq 90 99); do
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || { display=:$n; break; }
-done
-[[ -n "$display" ]] || { echo "no free X display number from :90 to :99" >&2; exit 1; }
+source tools/xvfb.sh
+runtime=$(mktemp -d)
+trap 'stop_xvfb; rm -rf "$runtime"' EXIT
 # -noreset: between two programs no client is connected, and a server that
 # resets then refuses the next one for a moment.
-Xvfb "$display" -screen 0 1600x900x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
-runtime=$(mktemp -d)
-trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$runtime"' EXIT
-for _ in $(seq 50); do [[ -S /tmp/.X11-unix/X${display#:} ]] && break; sleep 0.1; done
-export DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$runtime
+start_xvfb 1600x900x24 /dev/null -noreset
+export DISPLAY=$xvfb_display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$runtime
 
 for i in 0 1 2; do : >"$out/${names[$i]}.txt"; done
 for round in $(seq "$runs"); do

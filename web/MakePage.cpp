@@ -4,8 +4,9 @@
 //   window.css           each control's place and size
 //   manifest.webmanifest the installed app's name and icons
 // and, for the font subset, every character the page can show: its own
-// words, the core's captions, sentences, messages, steps and help.
-// Usage: make_page SITE_DIR GLYPHS_FILE PROGRAM_NAME
+// words, the core's captions, sentences, messages, steps and help; and,
+// outside the site, the window's description for the page's tests.
+// Usage: make_page SITE_DIR GLYPHS_FILE PROGRAM_NAME DESCRIPTION_FILE
 #include "ErrorText.h"
 #include "Explanation.h"
 #include "Guide.h"
@@ -216,13 +217,33 @@ std::string WindowCss()
     return css;
 }
 
+// A text as a JSON string: quotes, backslashes and control characters
+// escaped, everything else as it is.
+std::string JsonString(std::string_view text)
+{
+    std::string json = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            json += escaped;
+        } else {
+            json += c;
+        }
+    }
+    return json + "\"";
+}
+
 std::string Manifest()
 {
-    const std::string name = Escaped(WindowCaption);
+    const std::string name = JsonString(WindowCaption);
     return "{\n"
-           "  \"name\": \"" +
-           name + "\",\n  \"short_name\": \"" + name +
-           "\",\n"
+           "  \"name\": " +
+           name + ",\n  \"short_name\": " + name +
+           ",\n"
            "  \"lang\": \"ru\",\n"
            "  \"start_url\": \"./\",\n"
            "  \"scope\": \"./\",\n"
@@ -235,6 +256,48 @@ std::string Manifest()
            "    {\"src\": \"icons/fizika-128.png\", \"sizes\": \"128x128\", \"type\": \"image/png\"}\n"
            "  ]\n"
            "}\n";
+}
+
+const char* KindName(TControlKind kind)
+{
+    switch (kind) {
+    case TControlKind::Label:
+        return "Label";
+    case TControlKind::Button:
+        return "Button";
+    case TControlKind::Edit:
+        return "Edit";
+    case TControlKind::CheckBox:
+        return "CheckBox";
+    }
+    return "";
+}
+
+std::string Member(std::string_view key, std::string_view text) { return JsonString(key) + ": " + JsonString(text); }
+
+std::string Member(std::string_view key, int value) { return JsonString(key) + ": " + std::to_string(value); }
+
+// The window as the core describes it, for the page's tests to hold the
+// page to; kept out of the site, so it is neither served nor cached.
+std::string WindowDescription()
+{
+    std::string controls;
+    for (const TControl& control : Controls) {
+        controls += (controls.empty() ? "\n    {" : ",\n    {") + Member("name", control.name) + ", " +
+                    Member("kind", KindName(control.kind)) + ", " + Member("number", control.number) + ", " +
+                    Member("left", control.left) + ", " + Member("top", control.top) + ", " +
+                    Member("width", control.width) + ", " + Member("height", control.height) + ", " +
+                    Member("caption", control.caption) + ", " + Member("tabOrder", control.tabOrder) + "}";
+    }
+    std::string markerPairs;
+    for (const TMarkerPair& pair : MarkerPairs) {
+        markerPairs += (markerPairs.empty() ? "\n    {" : ",\n    {") + Member("edit", pair.edit) + ", " +
+                       Member("checkBox", pair.checkBox) + ", " + Member("caption", RowCaptionOf(pair.quantity)) + "}";
+    }
+    return "{\n  " + Member("caption", WindowCaption) + ",\n  " + Member("width", WindowWidth) + ",\n  " +
+           Member("height", WindowHeight) + ",\n  " + Member("pressureConstantBox", PressureConstantBox) + ",\n  " +
+           Member("firstStepButton", FirstStepButton) + ",\n  \"controls\": [" + controls +
+           "\n  ],\n  \"markerPairs\": [" + markerPairs + "\n  ]\n}\n";
 }
 
 // The texts the core can put on the page. The steps and short forms come
@@ -334,14 +397,15 @@ bool Write(const std::string& path, const std::string& text)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 4) {
-        std::cerr << "usage: make_page SITE_DIR GLYPHS_FILE PROGRAM_NAME\n";
+    if (argc != 5) {
+        std::cerr << "usage: make_page SITE_DIR GLYPHS_FILE PROGRAM_NAME DESCRIPTION_FILE\n";
         return 2;
     }
     const std::string site = argv[1];
     bool written = Write(site + "/index.html", PageHtml(argv[3]));
     written = Write(site + "/window.css", WindowCss()) && written;
     written = Write(site + "/manifest.webmanifest", Manifest()) && written;
+    written = Write(argv[4], WindowDescription()) && written;
     CollectCoreTexts();
     written = Write(argv[2], DistinctCharacters(shown)) && written;
     return written ? 0 : 1;

@@ -150,65 +150,6 @@ val StepLines()
 
 std::string Guide() { return GuideHtml(Page().decimalMark); }
 
-const char* KindName(TControlKind kind)
-{
-    switch (kind) {
-    case TControlKind::Label:
-        return "Label";
-    case TControlKind::Button:
-        return "Button";
-    case TControlKind::Edit:
-        return "Edit";
-    case TControlKind::CheckBox:
-        return "CheckBox";
-    }
-    return "";
-}
-
-// The window's description as it stands in the core, for the page's tests.
-val ControlTable()
-{
-    val table = val::array();
-    for (const TControl& row : Controls) {
-        val control = val::object();
-        control.set("name", std::string(row.name));
-        control.set("kind", std::string(KindName(row.kind)));
-        control.set("number", row.number);
-        control.set("left", row.left);
-        control.set("top", row.top);
-        control.set("width", row.width);
-        control.set("height", row.height);
-        control.set("caption", std::string(row.caption));
-        control.set("tabOrder", row.tabOrder);
-        table.call<void>("push", control);
-    }
-    return table;
-}
-
-val MarkerTable()
-{
-    val table = val::array();
-    for (const TMarkerPair& pair : MarkerPairs) {
-        val row = val::object();
-        row.set("edit", pair.edit);
-        row.set("checkBox", pair.checkBox);
-        row.set("caption", std::string(RowCaptionOf(pair.quantity)));
-        table.call<void>("push", row);
-    }
-    return table;
-}
-
-val WindowFacts()
-{
-    val facts = val::object();
-    facts.set("caption", std::string(WindowCaption));
-    facts.set("width", WindowWidth);
-    facts.set("height", WindowHeight);
-    facts.set("pressureConstantBox", PressureConstantBox);
-    facts.set("firstStepButton", FirstStepButton);
-    return facts;
-}
-
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(fizika)
@@ -221,7 +162,4 @@ EMSCRIPTEN_BINDINGS(fizika)
     emscripten::function("resultInShort", &ResultInShort);
     emscripten::function("stepLines", &StepLines);
     emscripten::function("guideHtml", &Guide);
-    emscripten::function("controls", &ControlTable);
-    emscripten::function("markerPairs", &MarkerTable);
-    emscripten::function("window", &WindowFacts);
 }

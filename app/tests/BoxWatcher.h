@@ -2,17 +2,15 @@
 // clicking its OK button, the way a user would.
 #pragma once
 
+#include "QStringPrinter.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
-#include <ostream>
 #include <vector>
-
-// Failures print texts as text, not as UTF-16 units.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 struct TSeenBox {
     QString title;

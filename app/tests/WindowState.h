@@ -2,6 +2,7 @@
 // test to drive.
 #pragma once
 
+#include "QStringPrinter.h"
 #include "Unit1.h"
 
 #include <QCheckBox>

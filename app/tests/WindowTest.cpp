@@ -390,7 +390,13 @@ TEST_F(WindowTest, EachButtonRunsItsOwnCommand)
 TEST_F(WindowTest, AfterAnErrorEverythingIsAsBefore)
 {
     FillAll(QStringLiteral("0"));
-    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    {
+        // Watched: a box here, a field left empty say, fails the test at
+        // once instead of waiting for a click until the timeout.
+        TBoxWatcher watcher;
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        ASSERT_TRUE(watcher.Boxes().empty()) << ::testing::PrintToString(watcher.Boxes().front().text);
+    }
     ASSERT_EQ(Result(), Utf8("масса равна 0кг"));
 
     Edit(1)->setText(QStringLiteral("abc"));

@@ -3,7 +3,7 @@
 // Esc, and the window as it was, the focus back on the control that had it.
 import { afterEach, beforeEach, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openPage, siteAndBrowser, typeInto, windowState } from './harness.mjs';
+import { editCount, fillEveryField, openPage, siteAndBrowser, typeInto, windowState } from './harness.mjs';
 
 const site = siteAndBrowser();
 let context;
@@ -30,14 +30,8 @@ const box = () =>
     };
   });
 
-async function zeros() {
-  for (let n = 1; n <= 20; ++n) {
-    await page.fill(`#Edit${n}`, '0');
-  }
-}
-
 test('a failed click shows the box: caption, message, OK alone and focused, modal', async () => {
-  await zeros();
+  await fillEveryField(page, '0');
   await typeInto(page, 20, '  1,5 кг ');
   await page.click('#Button1');
   const shown = await box();
@@ -64,7 +58,7 @@ test('a failed click shows the box: caption, message, OK alone and focused, moda
 
 for (const key of ['Enter', 'Escape']) {
   test(`${key} closes it; the window is as it was and the focus back where it was`, async () => {
-    await zeros();
+    await fillEveryField(page, '0');
     await typeInto(page, 5, '300');
     await typeInto(page, 8, 'abc');
     await page.click('#CheckBox18');
@@ -91,7 +85,7 @@ for (const key of ['Enter', 'Escape']) {
 // A pasted text may hold any character, a NUL or one beyond any usual
 // length among them; the box quotes it whole.
 test('a pasted text is quoted whole', async () => {
-  await zeros();
+  await fillEveryField(page, '0');
   for (const text of ['1\u00002', `${'7'.repeat(40000)}x`]) {
     await page.locator('#Edit8').fill(text);
     assert.equal(await page.inputValue('#Edit8'), text, 'the field cut the text');
@@ -102,14 +96,14 @@ test('a pasted text is quoted whole', async () => {
 });
 
 // Every field bad at first, each named after itself; mending the one the
-// box names brings up the next, until all twenty have been named once and
+// box names brings up the next, until every field has been named once and
 // the command goes through.
 test('the box names each bad field as typed, one at a time', async () => {
-  for (let n = 1; n <= 20; ++n) {
+  for (let n = 1; n <= editCount; ++n) {
     await page.fill(`#Edit${n}`, `bad${n}`);
   }
   const named = [];
-  for (let i = 0; i < 20; ++i) {
+  for (let i = 0; i < editCount; ++i) {
     await page.click('#Button1');
     const shown = await box();
     assert.equal(shown.open, true, `after ${named.join(', ')}`);
@@ -119,7 +113,7 @@ test('the box names each bad field as typed, one at a time', async () => {
     await page.keyboard.press('Enter');
     await typeInto(page, named.at(-1), '0');
   }
-  assert.equal(new Set(named).size, 20);
+  assert.equal(new Set(named).size, editCount);
   assert.equal(named[0], 8, 'Edit8 is read first');
   await page.click('#Button1');
   assert.equal((await box()).open, false);

@@ -1,6 +1,7 @@
 // What every page test needs: the built site served on 127.0.0.1 by a tiny
-// static server that notes each file it serves, and Debian's Chromium,
-// headless, driven through playwright-core.
+// static server that notes each file it serves, Debian's Chromium,
+// headless, driven through playwright-core, and the window's description.
+import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { mkdtemp, readFile, rm, stat } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -9,9 +10,19 @@ import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
-export const siteDir = resolve(
-  process.env.FIZIKA_SITE ?? join(fileURLToPath(new URL('.', import.meta.url)), '../../build-web/site'),
+const here = fileURLToPath(new URL('.', import.meta.url));
+
+export const siteDir = resolve(process.env.FIZIKA_SITE ?? join(here, '../../build-web/site'));
+
+// The window as the core describes it (caption, size, every control, each
+// quantity's field and marker), written by make_page beside the site. The
+// tests take every control and count from it.
+export const described = JSON.parse(
+  readFileSync(resolve(process.env.FIZIKA_WINDOW ?? join(here, '../../build-web/web/window.json')), 'utf8'),
 );
+const countOf = (kind) => described.controls.filter((control) => control.kind === kind).length;
+export const editCount = countOf('Edit');
+export const boxCount = countOf('CheckBox');
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -126,26 +137,27 @@ export async function openPage(browser, url, { locale = 'ru-RU', viewport = { wi
 // The window's state as the desktop tests compare it: every field's text,
 // every box's tick, the result line.
 export function windowState(page) {
-  return page.evaluate(() => {
-    const texts = [];
-    const ticks = [];
-    for (let n = 1; n <= 20; ++n) {
-      texts.push(document.getElementById(`Edit${n}`).value);
-    }
-    for (let n = 1; n <= 22; ++n) {
-      ticks.push(document.getElementById(`CheckBox${n}`).checked);
-    }
-    return { texts, ticks, result: document.getElementById('Label1').textContent };
-  });
+  return page.evaluate(
+    ([edits, boxes]) => {
+      const texts = [];
+      const ticks = [];
+      for (let n = 1; n <= edits; ++n) {
+        texts.push(document.getElementById(`Edit${n}`).value);
+      }
+      for (let n = 1; n <= boxes; ++n) {
+        ticks.push(document.getElementById(`CheckBox${n}`).checked);
+      }
+      return { texts, ticks, result: document.getElementById('Label1').textContent };
+    },
+    [editCount, boxCount],
+  );
 }
 
-// The core's own description of the window, read through the built module.
-export function coreTables(page) {
-  return page.evaluate(async () => {
-    const { default: LoadCore } = await import('./fizika.js');
-    const core = await LoadCore();
-    return { controls: core.controls(), markers: core.markerPairs(), window: core.window() };
-  });
+// The same text in every field, put there at once.
+export async function fillEveryField(page, text) {
+  for (let n = 1; n <= editCount; ++n) {
+    await page.fill(`#Edit${n}`, text);
+  }
 }
 
 // Click into the field, select everything and type over it, as a user does.

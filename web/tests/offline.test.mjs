@@ -124,7 +124,9 @@ test('the page can be installed as an app', async () => {
   const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
   assert.deepEqual(installabilityErrors, []);
   const manifest = JSON.parse(readFileSync(join(siteDir, 'manifest.webmanifest'), 'utf8'));
-  assert.equal(manifest.name, await page.title());
+  // Its name is the window's caption as it is, not as HTML writes it.
+  assert.equal(manifest.name, described.caption);
+  assert.equal(manifest.short_name, described.caption);
   for (const icon of manifest.icons) {
     const response = await page.request.get(new URL(icon.src, site.server.url).href);
     assert.equal(response.status(), 200, icon.src);

@@ -272,9 +272,7 @@ describe('a result not found', () => {
   // The work of a gas with p and ΔV given but p=coust unticked is not
   // found: the sentence still says 0, as it always has.
   test('is marked in a readable colour and described as not found; a found one is not', async () => {
-    for (let n = 1; n <= 20; ++n) {
-      await page.fill(`#Edit${n}`, '0');
-    }
+    await fillEveryField(page, '0');
     await typeInto(page, 7, '200000');
     await typeInto(page, 18, '0,01');
     await page.click('#Button16');

@@ -5,7 +5,7 @@
 // arithmetic would change must come out the same.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { coreTables, openPage, siteAndBrowser, typeInto, windowState } from './harness.mjs';
+import { boxCount, described, editCount, openPage, siteAndBrowser, typeInto, windowState } from './harness.mjs';
 import { fieldText, numberOf, solveCase, table, typedWith } from './solve-cases.mjs';
 
 const settings = [
@@ -20,11 +20,9 @@ describe('shared problems show their sentence or their error box', { concurrency
   for (const { locale, mark } of settings) {
     test(`with "${mark}" (${locale})`, async () => {
       const { context, page, problems } = await openPage(site.browser, site.server.url, { locale });
-      const { controls, window } = await coreTables(page);
-      const solveButtons = controls
-        .filter((control) => control.kind === 'Button' && control.number !== window.firstStepButton)
+      const solveButtons = described.controls
+        .filter((control) => control.kind === 'Button' && control.number !== described.firstStepButton)
         .map((control) => control.number);
-      assert.equal(solveButtons.length, 17);
 
       // Counts the error boxes that open, and reads the window and the box
       // in one go.
@@ -51,20 +49,20 @@ describe('shared problems show their sentence or their error box', { concurrency
       // do, as a user turns one problem into the next.
       async function enter(c) {
         const wanted = { texts: [], ticks: [] };
-        for (let n = 1; n <= 20; ++n) {
+        for (let n = 1; n <= editCount; ++n) {
           wanted.texts.push(fieldText(c, n, mark));
         }
         const ticked = new Set((c.ticks ?? []).map((name) => numberOf(name, 'CheckBox')));
-        for (let n = 1; n <= 22; ++n) {
+        for (let n = 1; n <= boxCount; ++n) {
           wanted.ticks.push(ticked.has(n));
         }
         let state = await windowState(page);
-        for (let n = 1; n <= 20; ++n) {
+        for (let n = 1; n <= editCount; ++n) {
           if (state.texts[n - 1] !== wanted.texts[n - 1]) {
             await typeInto(page, n, wanted.texts[n - 1]);
           }
         }
-        for (let n = 1; n <= 22; ++n) {
+        for (let n = 1; n <= boxCount; ++n) {
           if (state.ticks[n - 1] !== wanted.ticks[n - 1]) {
             await page.click(`#CheckBox${n}`);
           }

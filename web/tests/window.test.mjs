@@ -1,20 +1,26 @@
 // The page as the window: what the core's description says of every
-// control (read through the built module), checked against what Chromium
-// lays out and does; the font, the focus, the keys, the first step, the
-// scaling on a narrow screen and the accessibility of it all.
+// control, checked against what Chromium lays out and does; the font, the
+// focus, the keys, the first step, the scaling on a narrow screen and the
+// accessibility of it all.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { coreTables, openPage, siteAndBrowser, typeInto, windowState } from './harness.mjs';
+import {
+  boxCount,
+  described,
+  editCount,
+  fillEveryField,
+  openPage,
+  siteAndBrowser,
+  typeInto,
+  windowState,
+} from './harness.mjs';
 
 const site = siteAndBrowser();
+const { controls, markerPairs: markers } = described;
 
-async function freshPage(options) {
-  const opened = await openPage(site.browser, site.server.url, options);
-  const tables = await coreTables(opened.page);
-  return { ...opened, ...tables };
-}
+const freshPage = (options) => openPage(site.browser, site.server.url, options);
 
 // The caption of each control as the page shows it.
 function shownControls(page) {
@@ -50,9 +56,20 @@ function shownControls(page) {
 }
 
 describe('the window', () => {
+  // The one pin of the window's fixed numbers. Every other check takes its
+  // counts from the description, and would pass on a description that lost
+  // controls.
+  test('the description holds the whole window', () => {
+    const kinds = {};
+    for (const control of controls) {
+      kinds[control.kind] = (kinds[control.kind] ?? 0) + 1;
+    }
+    assert.deepEqual(kinds, { Label: 4, Button: 18, Edit: 20, CheckBox: 22 });
+    assert.deepEqual([described.width, described.height], [594, 498]);
+  });
+
   test('every control stands where the core puts it, with its caption and kind', async () => {
-    const { context, page, controls, problems } = await freshPage();
-    assert.equal(controls.length, 64);
+    const { context, page, problems } = await freshPage();
     const shown = await shownControls(page);
     const tags = { Button: 'button', Edit: 'input', CheckBox: 'input', Label: 'div' };
     const types = { Button: 'button', Edit: 'text', CheckBox: 'checkbox', Label: null };
@@ -101,8 +118,8 @@ describe('the window', () => {
   });
 
   test('the page is titled as the window, and the window shows every control', async () => {
-    const { context, page, window, controls } = await freshPage();
-    assert.equal(await page.title(), window.caption);
+    const { context, page } = await freshPage();
+    assert.equal(await page.title(), described.caption);
     const form = await page.evaluate(() => {
       const element = document.getElementById('Form1');
       const style = getComputedStyle(element);
@@ -115,12 +132,12 @@ describe('the window', () => {
       assert.ok(control.top + control.height <= form.height, `${control.name} beyond the bottom`);
     }
     // The client area of the desktop's outer size with a frame and a caption.
-    assert.ok(form.width < window.width && form.height < window.height);
+    assert.ok(form.width < described.width && form.height < described.height);
     await context.close();
   });
 
   test('the font is the site\'s own, 11 pixels, and every caption fits its control', async () => {
-    const { context, page, controls } = await freshPage();
+    const { context, page } = await freshPage();
     const fonts = await page.evaluate(async () => {
       await document.fonts.ready;
       return [...document.fonts].map((face) => ({ family: face.family, weight: face.weight, status: face.status }));
@@ -147,8 +164,8 @@ describe('the window', () => {
       }
       return out;
     }, controls);
-    // 18 buttons, "m=coust" and "p=coust", and three labels.
-    assert.equal(fits.length, 23);
+    // None of the captions that show is left out.
+    assert.equal(fits.length, controls.filter((row) => row.caption !== '' && row.caption !== row.name).length);
     for (const fit of fits) {
       assert.ok(fit.text <= fit.room && !fit.overflows, `${fit.name}: ${fit.text} px of text in ${fit.room}`);
     }
@@ -156,13 +173,12 @@ describe('the window', () => {
   });
 
   test('starts empty with the focus on Button1; Tab walks the controls in tab order', async () => {
-    const { context, page, controls } = await freshPage();
+    const { context, page } = await freshPage();
     const state = await windowState(page);
-    assert.deepEqual(state, { texts: Array(20).fill(''), ticks: Array(22).fill(false), result: '' });
+    assert.deepEqual(state, { texts: Array(editCount).fill(''), ticks: Array(boxCount).fill(false), result: '' });
     const result = await page.evaluate(() => document.getElementById('Label1').getBoundingClientRect().toJSON());
     assert.equal(result.height, 13);
     const byTab = controls.filter((control) => control.tabOrder >= 0).sort((a, b) => a.tabOrder - b.tabOrder);
-    assert.equal(byTab.length, 60);
     const walked = [];
     for (let i = 0; i < byTab.length; ++i) {
       walked.push(await page.evaluate(() => document.activeElement.id));
@@ -205,25 +221,29 @@ describe('the window', () => {
   });
 
   test('fields and markers are named by their quantity, the result line as such', async () => {
-    const { context, page, markers } = await freshPage();
-    assert.equal(markers.length, 20);
+    const { context, page } = await freshPage();
+    assert.equal(markers.length, editCount, 'every field holds a quantity');
     for (const marker of markers) {
       const field = page.getByRole('textbox', { name: marker.caption, exact: true });
       assert.equal(await field.getAttribute('id'), `Edit${marker.edit}`, marker.caption);
       const box = page.getByRole('checkbox', { name: `${marker.caption}: отметка`, exact: true });
       assert.equal(await box.getAttribute('id'), `CheckBox${marker.checkBox}`, marker.caption);
     }
-    for (const caption of ['m=coust', 'p=coust']) {
+    const captioned = ['m=coust', 'p=coust'];
+    for (const caption of captioned) {
       await page.getByRole('checkbox', { name: caption, exact: true }).click();
     }
-    assert.deepEqual((await windowState(page)).ticks.flatMap((ticked, i) => (ticked ? [i + 1] : [])), [17, 18]);
+    assert.deepEqual(
+      (await windowState(page)).ticks.flatMap((ticked, i) => (ticked ? [i + 1] : [])),
+      captioned.map((caption) => controls.find((control) => control.caption === caption).number),
+    );
     assert.equal(await page.getByRole('status', { name: 'результат' }).getAttribute('id'), 'Label1');
     assert.equal(await page.getAttribute('#Label1', 'aria-live'), null, 'a status is polite by its role');
     await context.close();
   });
 
   test('first step writes 0 into the field of every ticked marker, and nothing else', async () => {
-    const { context, page, markers, window } = await freshPage({ locale: 'en-US' });
+    const { context, page } = await freshPage({ locale: 'en-US' });
     await typeInto(page, 2, '0.029');
     await typeInto(page, 7, '100000');
     const ticked = markers.filter((marker) => marker.edit % 3 === 0 || marker.edit === 2);
@@ -232,7 +252,7 @@ describe('the window', () => {
     }
     await page.click('#CheckBox17');
     const before = await windowState(page);
-    await page.click(`#Button${window.firstStepButton}`);
+    await page.click(`#Button${described.firstStepButton}`);
     const expected = structuredClone(before);
     for (const marker of ticked) {
       expected.texts[marker.edit - 1] = '0';
@@ -304,9 +324,7 @@ describe('accessibility', () => {
   test('axe-core finds no violation in any state of the page', async () => {
     const { context, page } = await freshPage({ bypassCSP: true });
     await violations(page, 'at start');
-    for (let n = 1; n <= 20; ++n) {
-      await page.fill(`#Edit${n}`, '0');
-    }
+    await fillEveryField(page, '0');
     await page.fill('#Edit7', '200000');
     await page.fill('#Edit18', '0,01');
     await page.click('#Button16');

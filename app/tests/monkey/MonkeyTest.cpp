@@ -106,6 +106,13 @@ std::string Difference(const TWindowState& expected, const TWindowState& actual)
     return out;
 }
 
+// The box texts the checks compare show as text when they differ.
+TEST(MonkeyLog, TextsPrintAsText)
+{
+    const QString text = QStringLiteral("'1") + QChar(u'\0') + QStringLiteral(" кг\\\"' is not");
+    EXPECT_EQ(::testing::PrintToString(text), "\"'1\\x00 кг\\\\\\\"' is not\"");
+}
+
 // The window's contents as the commands see them through their port, so a
 // command can be run on a copy to learn what the click must show.
 class TCopyPort final : public TWindowPort {
