@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { launchWithProfile, siteAndBrowser, siteDir } from './harness.mjs';
+import { described, launchWithProfile, siteAndBrowser, siteDir } from './harness.mjs';
 import { solveCase, typeCase } from './solve-cases.mjs';
 
 // Everything a first visit may load, compressed as a static host sends it.

@@ -3,7 +3,7 @@
 // keys that reach them from anywhere, and how a quantity not found is marked.
 import { beforeEach, afterEach, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openPage, siteAndBrowser, typeInto, windowState } from './harness.mjs';
+import { fillEveryField, openPage, siteAndBrowser, typeInto, windowState } from './harness.mjs';
 import { solveCase, typeCase } from './solve-cases.mjs';
 
 // m needs all four sweeps; the steps are the shared table's.
