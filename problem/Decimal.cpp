@@ -43,7 +43,7 @@ TAligned Aligned(const TDecimal& a, const TDecimal& b)
     return {padded(a), padded(b), exponent};
 }
 
-// Magnitudes without leading zeros.
+// Magnitudes of non-zero values: no leading zeros.
 int Compare(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size()) {
@@ -76,9 +76,9 @@ std::string AddOrSubtract(const std::string& a, const std::string& b, bool subtr
 std::string WrittenOut(const std::string& digits, int magnitude, const std::string& mark)
 {
     if (magnitude < 0) {
-        return "0" + mark + std::string(static_cast<std::size_t>(-magnitude - 1), '0') + digits;
+        return "0" + mark + std::string(static_cast<std::size_t>(-magnitude) - 1, '0') + digits;
     }
-    const auto whole = static_cast<std::size_t>(magnitude + 1);
+    const std::size_t whole = static_cast<std::size_t>(magnitude) + 1;
     if (digits.size() <= whole) {
         return digits + std::string(whole - digits.size(), '0');
     }
@@ -192,6 +192,9 @@ TDecimal TDecimal::operator-() const
 
 TDecimal operator+(const TDecimal& a, const TDecimal& b)
 {
+    if (a.IsZero() || b.IsZero()) {
+        return a.IsZero() ? b : a;
+    }
     const TAligned x = Aligned(a, b);
     if (a.negative_ == b.negative_) {
         return TDecimal(a.negative_, AddOrSubtract(x.a, x.b, false), x.exponent);
@@ -222,7 +225,7 @@ TDecimal operator*(const TDecimal& a, const TDecimal& b)
     return TDecimal(a.negative_ != b.negative_, std::move(digits), a.exponent_ + b.exponent_);
 }
 
-TDecimal TDecimal::RoundedTo(int significantDigits) const
+TDecimal TDecimal::RoundedTo(int significantDigits, TTies ties) const
 {
     if (significantDigits < 1) {
         throw std::invalid_argument("at least one significant digit");
@@ -232,7 +235,10 @@ TDecimal TDecimal::RoundedTo(int significantDigits) const
         return *this;
     }
     std::string digits = digits_.substr(0, kept);
-    if (digits_[kept] >= '5') {
+    // Normalised, a 5 that is the last digit is an exact half.
+    const bool half = digits_[kept] == '5' && kept + 1 == digits_.size();
+    const bool odd = (digits.back() - '0') % 2 != 0;
+    if (digits_[kept] > '5' || (digits_[kept] == '5' && (!half || ties == TTies::AwayFromZero || odd))) {
         digits = AddOrSubtract(digits, "1", false);
     }
     return TDecimal(negative_, std::move(digits), exponent_ + static_cast<int>(digits_.size() - kept));
@@ -285,7 +291,7 @@ std::string JsonNumber(double value)
         return std::signbit(value) ? "-0" : "0";
     }
     constexpr int Precision = 17;
-    const TDecimal rounded = TDecimal::FromDouble(value).RoundedTo(Precision);
+    const TDecimal rounded = TDecimal::FromDouble(value).RoundedTo(Precision, TDecimal::TTies::ToEven);
     const int magnitude = rounded.Magnitude();
     const std::string sign = rounded.Negative() ? "-" : "";
     if (magnitude < -4 || magnitude >= Precision) {

@@ -31,14 +31,15 @@ public:
     friend TDecimal operator*(const TDecimal& a, const TDecimal& b);
     friend bool operator==(const TDecimal&, const TDecimal&) = default;
 
-    // Rounded to that many significant digits, half away from zero as school
-    // rounding does.
-    TDecimal RoundedTo(int significantDigits) const;
+    // Rounded to that many significant digits: half away from zero as school
+    // rounding does, or half to even as printf does.
+    enum class TTies { AwayFromZero, ToEven };
+    TDecimal RoundedTo(int significantDigits, TTies ties = TTies::AwayFromZero) const;
 
     // The double that the window's ParseNumber reads from this value's text:
     // what a student typing the number in SI into a field gets. Throws as
     // ParseNumber does: ArithmeticFault for a value too large for a double,
-    // ConversionError for a power of ten beyond ±499.
+    // ConversionError for a power of ten of 5000 or more either way.
     double ToDouble() const;
 
 private:
@@ -57,7 +58,7 @@ std::string DecimalText(const TDecimal& value, char32_t decimalMark, int minimum
 // "385", "0,0160", "1,00·10⁵", "7,53·10²⁵".
 std::string AnswerText(double value, char32_t decimalMark);
 
-// Seventeen significant digits, enough to read the same double back, in the
-// form of printf's "%.17g" ("0.040000000000000001", "2.5e+25"): a JSON
-// number. The value must be finite.
+// Seventeen significant digits, enough to read the same double back, as
+// printf's "%.17g" writes them ("0.040000000000000001", "2.5e+25"), ties to
+// even included: a JSON number. The value must be finite.
 std::string JsonNumber(double value);

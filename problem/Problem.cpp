@@ -256,6 +256,7 @@ private:
 
     int firstLine_;
     TProblem problem_;
+    std::optional<TWanted> wanted_;
     bool wantedNamed_ = false;  // a part tried to name it, even if it failed
     int gasLine_ = 0;
     std::array<int, QuantityCount> claimedOn_{};  // the line that gave or wanted it
@@ -334,13 +335,13 @@ void TReader::ReadWanted(const TSpan& named)
         Fail(named.begin, "после «Найти:» нужна величина");
     }
     const TSymbol meaning = SymbolOf(symbol);
-    if (problem_.wanted.line != 0) {
+    if (wanted_) {
         Fail(symbol.begin, Quoted(symbol.Text()) + ": найти можно одну величину, а в строке " +
-                               std::to_string(problem_.wanted.line) + " уже названа " + Quoted(problem_.wanted.symbol));
+                               std::to_string(wanted_->line) + " уже названа " + Quoted(wanted_->symbol));
     }
     Claim(meaning.quantity, symbol);
-    problem_.wanted = {meaning.quantity, symbol.line->number, static_cast<int>(symbol.begin) + 1, symbol.Text(),
-                       meaning.squared};
+    wanted_ = TWanted{meaning.quantity, symbol.line->number, static_cast<int>(symbol.begin) + 1, symbol.Text(),
+                      meaning.squared};
 }
 
 void TReader::ReadGas(const TSpan& name)
@@ -367,6 +368,7 @@ void TReader::ReadConstant(const TSpan& part, const TSpan& symbol)
     const TSymbol meaning = SymbolOf(symbol);
     if (std::find(ConstantQuantities.begin(), ConstantQuantities.end(), meaning.quantity) == ConstantQuantities.end()) {
         std::vector<std::string> allowed;
+        allowed.reserve(ConstantQuantities.size());
         for (const TQuantity q : ConstantQuantities) {
             allowed.push_back(std::string(InfoOf(q).symbol) + " = const");
         }
@@ -502,6 +504,7 @@ std::variant<TProblem, std::vector<TProblemError>> TReader::Finish()
         });
         return errors_;
     }
+    problem_.wanted = *wanted_;
     return problem_;
 }
 

@@ -159,6 +159,7 @@ bool IsChange(TQuantity q) noexcept
 std::string KnownSymbols()
 {
     std::vector<std::string> symbols;
+    symbols.reserve(QuantityTable.size() + SymbolTable.size());
     for (const TQuantityInfo& info : QuantityTable) {
         symbols.emplace_back(info.symbol);
     }
@@ -198,6 +199,7 @@ std::optional<TGasKind> FindGasKind(std::string_view typed)
 std::string KnownGases()
 {
     std::vector<std::string> names;
+    names.reserve(GasTable.size() + GasKindTable.size());
     for (const TGas& gas : GasTable) {
         names.emplace_back(gas.name);
     }
