@@ -93,6 +93,25 @@ bool IsTimesSign(char32_t c) noexcept
     return c == U'·' || c == U'⋅' || c == U'∙' || c == U'•' || c == U'*' || c == U'×' || c == U'x' || c == U'X';
 }
 
+// The number that starts at start cannot be read: its word is quoted.
+[[noreturn]] void FailNumber(const TSpan& s, std::size_t start, const char* why)
+{
+    Fail(start, Quoted(s.Word(start).Text()) + " — " + why);
+}
+
+constexpr const char* NotANumber = "не число";
+constexpr const char* OutOfRange = "слишком большое или слишком маленькое число";
+
+// Moves past a sign; true for a minus.
+bool ReadSign(const TSpan& s, std::size_t& at, char32_t minus, char32_t plus)
+{
+    const bool down = s[at] == minus;
+    if (down || s[at] == plus) {
+        ++at;
+    }
+    return down;
+}
+
 // "10^…" or "10" with a superscript power.
 bool PowerOfTenAt(const TSpan& s, std::size_t at)
 {
@@ -101,53 +120,42 @@ bool PowerOfTenAt(const TSpan& s, std::size_t at)
            (after == U'^' || after == U'⁻' || after == U'⁺' || SuperscriptDigit(after) >= 0);
 }
 
-// A power of ten of at most four digits, from at; at moves past it.
-int ReadExponentDigits(const TSpan& s, std::size_t& at, bool superscript, std::size_t numberStart)
+// A signed power of ten of one to four digits, plain or superscript.
+int ReadExponent(const TSpan& s, std::size_t& at, bool superscript, std::size_t start)
 {
+    const bool down = superscript ? ReadSign(s, at, U'⁻', U'⁺') : ReadSign(s, at, U'-', U'+');
+    const auto digitAt = [&](std::size_t i) {
+        return superscript ? SuperscriptDigit(s[i]) : (IsDigit(s[i]) ? static_cast<int>(s[i] - U'0') : -1);
+    };
     int exponent = 0;
-    const std::size_t first = at;
-    for (;; ++at) {
-        const int digit =
-            superscript ? SuperscriptDigit(s[at]) : (IsDigit(s[at]) ? static_cast<int>(s[at] - U'0') : -1);
-        if (digit < 0) {
-            break;
+    std::size_t count = 0;
+    for (; digitAt(at) >= 0; ++at, ++count) {
+        if (count == 4) {
+            FailNumber(s, start, OutOfRange);
         }
-        exponent = exponent * 10 + digit;
-        if (at - first == 4) {
-            Fail(numberStart, Quoted(s.Word(numberStart).Text()) + " — слишком большое или слишком маленькое число");
-        }
+        exponent = exponent * 10 + digitAt(at);
     }
-    if (at == first) {
-        Fail(numberStart, Quoted(s.Word(numberStart).Text()) + " — не число");
+    if (count == 0) {
+        FailNumber(s, start, NotANumber);
     }
-    return exponent;
+    return down ? -exponent : exponent;
 }
 
-int ReadPowerOfTen(const TSpan& s, std::size_t& at, std::size_t numberStart)
+// "10^5", "10^-3", "10^(-3)", "10⁵", "10⁻³".
+int ReadPowerOfTen(const TSpan& s, std::size_t& at, std::size_t start)
 {
     at += 2;
-    if (s[at] == U'^') {
-        ++at;
-        const bool parenthesised = s[at] == U'(';
-        if (parenthesised) {
-            ++at;
-        }
-        const bool down = s[at] == U'-';
-        if (down || s[at] == U'+') {
-            ++at;
-        }
-        const int exponent = ReadExponentDigits(s, at, false, numberStart);
-        if (parenthesised && s[at++] != U')') {
-            Fail(numberStart, Quoted(s.Word(numberStart).Text()) + " — не число");
-        }
-        return down ? -exponent : exponent;
+    if (s[at] != U'^') {
+        return ReadExponent(s, at, true, start);
     }
-    const bool down = s[at] == U'⁻';
-    if (down || s[at] == U'⁺') {
-        ++at;
+    ++at;
+    const bool parenthesised = s[at] == U'(';
+    at += parenthesised ? 1U : 0U;
+    const int exponent = ReadExponent(s, at, false, start);
+    if (parenthesised && s[at++] != U')') {
+        FailNumber(s, start, NotANumber);
     }
-    const int exponent = ReadExponentDigits(s, at, true, numberStart);
-    return down ? -exponent : exponent;
+    return exponent;
 }
 
 std::size_t ReadDigits(const TSpan& s, std::size_t at, std::string& digits)
@@ -158,15 +166,11 @@ std::size_t ReadDigits(const TSpan& s, std::size_t at, std::string& digits)
     return at;
 }
 
-// The number at the start of s, or nothing when s does not start with one;
-// at moves past it.
+// The number at at, or nothing when none starts there; at moves past it.
 std::optional<TDecimal> ReadNumber(const TSpan& s, std::size_t& at)
 {
     const std::size_t start = at;
-    const bool negative = s[at] == U'-';
-    if (negative || s[at] == U'+') {
-        ++at;
-    }
+    const bool negative = ReadSign(s, at, U'-', U'+');
     if (!IsDigit(s[at])) {
         at = start;
         return std::nullopt;
@@ -186,39 +190,32 @@ std::optional<TDecimal> ReadNumber(const TSpan& s, std::size_t& at)
             }
         }
         if ((s[at] == U',' || s[at] == U'.') && IsDigit(s[at + 1])) {
-            const std::size_t fractionStart = digits.size();
+            const std::size_t whole = digits.size();
             at = ReadDigits(s, at + 1, digits);
-            exponent -= static_cast<int>(digits.size() - fractionStart);
+            exponent -= static_cast<int>(digits.size() - whole);
         }
-        if ((s[at] == U'e' || s[at] == U'E') &&
-            (IsDigit(s[at + 1]) || ((s[at + 1] == U'-' || s[at + 1] == U'+') && IsDigit(s[at + 2])))) {
+        // "1,6e-19", but not the e of "eV".
+        const std::size_t power = at + 1 + (s[at + 1] == U'-' || s[at + 1] == U'+' ? 1 : 0);
+        std::size_t ten = at;
+        while (s[ten] == U' ') {
+            ++ten;
+        }
+        if ((s[at] == U'e' || s[at] == U'E') && IsDigit(s[power])) {
             ++at;
-            const bool down = s[at] == U'-';
-            if (down || s[at] == U'+') {
-                ++at;
+            exponent += ReadExponent(s, at, false, start);
+        } else if (IsTimesSign(s[ten])) {
+            for (++ten; s[ten] == U' ';) {
+                ++ten;
             }
-            const int power = ReadExponentDigits(s, at, false, start);
-            exponent += down ? -power : power;
-        } else {
-            std::size_t times = at;
-            while (s[times] == U' ') {
-                ++times;
+            if (!PowerOfTenAt(s, ten)) {
+                FailNumber(s, start, NotANumber);
             }
-            if (IsTimesSign(s[times])) {
-                std::size_t ten = times + 1;
-                while (s[ten] == U' ') {
-                    ++ten;
-                }
-                if (!PowerOfTenAt(s, ten)) {
-                    Fail(start, Quoted(s.Word(start).Text()) + " — не число");
-                }
-                at = ten;
-                exponent += ReadPowerOfTen(s, at, start);
-            }
+            at = ten;
+            exponent += ReadPowerOfTen(s, at, start);
         }
     }
     if (IsDigit(s[at]) || ((s[at] == U',' || s[at] == U'.') && IsDigit(s[at + 1]))) {
-        Fail(start, Quoted(s.Word(start).Text()) + " — не число");
+        FailNumber(s, start, NotANumber);
     }
     return TDecimal(negative, std::move(digits), exponent);
 }
@@ -400,7 +397,7 @@ void TReader::ReadValue(const TSpan& part, const TSpan& symbol, const TSpan& val
     std::size_t at = value.begin;
     const std::optional<TDecimal> number = ReadNumber(value, at);
     if (!number) {
-        Fail(value.begin, Quoted(value.Word(value.begin).Text()) + " — не число");
+        FailNumber(value, value.begin, NotANumber);
     }
     const TSpan unitText = value.From(at).Trimmed();
     const bool pureNumber = *meaning.measures == '\0';
@@ -414,14 +411,14 @@ void TReader::ReadValue(const TSpan& part, const TSpan& symbol, const TSpan& val
         unit = meaning.bareUnit != nullptr ? *FindUnit(meaning.bareUnit) : TUnitUse{&SiUnitOf(meaning.measures)};
     } else {
         const std::optional<TUnitUse> written = FindUnit(unitText.Text());
-        const std::string wanted = UnitKindOf(meaning.measures).genitive;
+        const std::string kind = UnitKindOf(meaning.measures).genitive;
         const std::string allowed = "; можно " + UnitsOfKind(meaning.measures);
         if (!written) {
-            Fail(unitText.begin, Quoted(unitText.Text()) + " — не единица " + wanted + allowed);
+            Fail(unitText.begin, Quoted(unitText.Text()) + " — не единица " + kind + allowed);
         }
         if (written->unit->measures != std::string_view(meaning.measures)) {
             Fail(unitText.begin, Quoted(unitText.Text()) + " — единица " +
-                                     UnitKindOf(written->unit->measures).genitive + ", а не " + wanted + allowed);
+                                     UnitKindOf(written->unit->measures).genitive + ", а не " + kind + allowed);
         }
         unit = *written;
     }
@@ -435,9 +432,9 @@ void TReader::ReadValue(const TSpan& part, const TSpan& symbol, const TSpan& val
     try {
         siValue = si.ToDouble();
     } catch (const ConversionError&) {
-        Fail(value.begin, Quoted(value.Word(value.begin).Text()) + " — слишком большое или слишком маленькое число");
+        FailNumber(value, value.begin, OutOfRange);
     } catch (const ArithmeticFault&) {
-        Fail(value.begin, Quoted(value.Word(value.begin).Text()) + " — слишком большое или слишком маленькое число");
+        FailNumber(value, value.begin, OutOfRange);
     }
 
     Claim(meaning.quantity, symbol);
@@ -455,15 +452,18 @@ void TReader::NoteSlips(const TGivenValue& given, const TSymbol& symbol)
     if (inSi) {
         note("единица не указана, взято в СИ (" + UnitText(given.unit) + ")");
     }
+    const std::string unit = std::string(" ") + InfoOf(given.quantity).unit;
     if (given.quantity == qTemperature) {
         if (given.value <= 0.0) {
-            note("T = " + DecimalText(given.si, U',') + " К, а температура бывает только выше 0 К");
+            note(std::string(InfoOf(given.quantity).symbol) + " = " + DecimalText(given.si, U',') + unit +
+                 ", а температура бывает только выше 0" + unit);
         } else if (inSi && given.value < ColdestLikelyKelvin) {
             note("очень низкая температура; может быть, это °C?");
         }
     }
     if (given.quantity == qMolarMass && given.value > HeaviestLikelyMolarMass) {
-        note("больше 1 кг/моль; может быть, это г/моль?");
+        note("больше " + DecimalText(TDecimal::FromDouble(HeaviestLikelyMolarMass), U',') + unit +
+             "; может быть, это г/моль?");
     }
     if (given.value < 0.0 &&
         std::find(NeverNegative.begin(), NeverNegative.end(), given.quantity) != NeverNegative.end()) {

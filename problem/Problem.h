@@ -7,15 +7,17 @@
 //     Найти: T
 //
 // A part is a line, or a piece of one between ";". It gives a value
-// ("m = 16 г", "Дано: m = 16 г"), names the wanted quantity ("Найти: T",
+// ("m = 16 г", "Дано: m = 16 г"), names the one wanted quantity ("Найти: T",
 // "T = ?", "T - ?"), holds a quantity constant ("p = const"), or names the
 // gas or its kind ("газ: кислород", "газ: одноатомный"). Symbols, units and
-// gases are those of Tables.h. Numbers take "," or ".", spaces between
-// thousands, and a power of ten as "1,6e-19", "2·10^5", "2×10⁵" or "10⁻³".
+// gases are those of Tables.h; a symbol's case is its meaning (m and M, t and
+// T). Numbers take "," or ".", spaces between thousands, and a power of ten
+// as "1,6e-19", "2·10^5", "2×10⁵" or "10⁻³". A number without a unit is in
+// SI, and a note says so; t without one is in °C.
 //
 // Every value is converted exactly: the number as written times its unit's
-// factor (plus 273 for °C), as a decimal, and the double is what the window
-// reads from that decimal's text.
+// factor, plus 273 for a temperature in °C (not for a change), as a decimal;
+// the double is what the window reads from that decimal's text.
 #pragma once
 
 #include "Decimal.h"
@@ -62,6 +64,9 @@ struct TNote {
     std::string text;
 };
 
+// A problem read without errors: a quantity is given once at most, and the
+// wanted one is not given. The named gas's M is its own (TGas::molarMass), not
+// a given value; a given M or Mr agrees with it.
 struct TProblem {
     std::vector<TGivenValue> given;  // in the order typed
     TWanted wanted;

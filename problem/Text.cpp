@@ -1,10 +1,26 @@
 #include "Text.h"
 
+#include <utility>
+
 namespace ProblemText {
 
 namespace {
 
 constexpr char32_t Replacement = 0xFFFD;
+
+// Characters that look alike and mean the same here, each with the one it
+// folds to: the Cyrillic letters that look Latin, and signs with two codes.
+constexpr std::pair<char32_t, char32_t> Twins[] = {
+    {U'А', U'A'}, {U'В', U'B'}, {U'Е', U'E'}, {U'К', U'K'}, {U'М', U'M'}, {U'Н', U'H'}, {U'О', U'O'}, {U'Р', U'P'},
+    {U'С', U'C'}, {U'Т', U'T'}, {U'Х', U'X'}, {U'а', U'a'}, {U'е', U'e'}, {U'к', U'k'}, {U'м', U'm'}, {U'о', U'o'},
+    {U'р', U'p'}, {U'с', U'c'}, {U'у', U'y'}, {U'х', U'x'}, {U'∆', U'Δ'}, {U'µ', U'μ'}, {U'º', U'°'},
+};
+
+constexpr std::u32string_view Dashes = U"‐‑‒–—−";
+// Tabs, no-break, thin and zero-width spaces, and a byte order mark.
+constexpr std::u32string_view Spaces =
+    U"\t\r\u00A0\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u200B\u202F\uFEFF";
+constexpr std::u32string_view Superscripts = U"⁰¹²³⁴⁵⁶⁷⁸⁹";
 
 bool IsContinuation(unsigned char byte) noexcept { return (byte & 0xC0) == 0x80; }
 
@@ -84,97 +100,25 @@ bool IsSpace(char32_t c) noexcept { return Fold(c) == U' '; }
 
 char32_t Fold(char32_t c) noexcept
 {
-    switch (c) {
-    case U'А':
-        return U'A';
-    case U'В':
-        return U'B';
-    case U'Е':
-        return U'E';
-    case U'К':
-        return U'K';
-    case U'М':
-        return U'M';
-    case U'Н':
-        return U'H';
-    case U'О':
-        return U'O';
-    case U'Р':
-        return U'P';
-    case U'С':
-        return U'C';
-    case U'Т':
-        return U'T';
-    case U'Х':
-        return U'X';
-    case U'а':
-        return U'a';
-    case U'е':
-        return U'e';
-    case U'к':
-        return U'k';
-    case U'м':
-        return U'm';
-    case U'о':
-        return U'o';
-    case U'р':
-        return U'p';
-    case U'с':
-        return U'c';
-    case U'у':
-        return U'y';
-    case U'х':
-        return U'x';
-    case U'‐':
-    case U'‑':
-    case U'‒':
-    case U'–':
-    case U'—':
-    case U'−':
+    if (Dashes.find(c) != std::u32string_view::npos) {
         return U'-';
-    case U'∆':
-        return U'Δ';
-    case U'µ':
-        return U'μ';
-    case U'º':
-        return U'°';
-    case U'\t':
-    case U'\r':
-    case U'\u00A0':
-    case U'\u200B':
-    case U'\uFEFF':
-    case U'\u2002':
-    case U'\u2003':
-    case U'\u2004':
-    case U'\u2005':
-    case U'\u2006':
-    case U'\u2007':
-    case U'\u2008':
-    case U'\u2009':
-    case U'\u200A':
-    case U'\u202F':
-        return U' ';
-    default:
-        return c;
     }
+    if (Spaces.find(c) != std::u32string_view::npos) {
+        return U' ';
+    }
+    for (const auto& [twin, folded] : Twins) {
+        if (c == twin) {
+            return folded;
+        }
+    }
+    return c;
 }
 
 int SuperscriptDigit(char32_t c) noexcept
 {
-    switch (c) {
-    case U'⁰':
-        return 0;
-    case U'¹':
-        return 1;
-    case U'²':
-        return 2;
-    case U'³':
-        return 3;
-    default:
-        return c >= U'⁴' && c <= U'⁹' ? static_cast<int>(c - U'⁴') + 4 : -1;
-    }
+    const std::size_t digit = Superscripts.find(c);
+    return digit == std::u32string_view::npos ? -1 : static_cast<int>(digit);
 }
-
 std::u32string Key(std::u32string_view spelling, TCase letterCase)
 {
     std::u32string key;
