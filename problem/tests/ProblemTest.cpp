@@ -211,6 +211,7 @@ TEST(ReadProblem, PhoneSpellings)
         {"р = 1 кПа", qPressure, 1000.0},    // Cyrillic р
         {"Т = 300 К", qTemperature, 300.0},  // Cyrillic Т
         {"м = 2 кг", qMass, 2.0},            // Cyrillic м
+        {"p = 5 Pa", qPressure, 5.0},
         {"p = 1 kPa", qPressure, 1000.0},
         {"p = 1 кPa", qPressure, 1000.0},
         {"p = 2 MPa", qPressure, 2e6},
@@ -220,6 +221,7 @@ TEST(ReadProblem, PhoneSpellings)
         {"V = 2 м3", qVolume, 2.0},
         {"V = 2 cm3", qVolume, 2e-6},
         {"V = 2 см^3", qVolume, 2e-6},
+        {"V = 2 см3", qVolume, 2e-6},
         {"V = 3 l", qVolume, 0.003},
         {"V = 3 ml", qVolume, 3e-6},
         {"n = 1 m-3", qConcentration, 1.0},
