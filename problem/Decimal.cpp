@@ -43,14 +43,8 @@ TAligned Aligned(const TDecimal& a, const TDecimal& b)
     return {padded(a), padded(b), exponent};
 }
 
-// Magnitudes of non-zero values: no leading zeros.
-int Compare(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) {
-        return a.size() < b.size() ? -1 : 1;
-    }
-    return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
-}
+// Magnitudes of non-zero values, so without leading zeros.
+bool Below(const std::string& a, const std::string& b) { return a.size() != b.size() ? a.size() < b.size() : a < b; }
 
 // a + b, or a - b for a >= b, digit by digit from the right.
 std::string AddOrSubtract(const std::string& a, const std::string& b, bool subtract)
@@ -199,7 +193,7 @@ TDecimal operator+(const TDecimal& a, const TDecimal& b)
     if (a.negative_ == b.negative_) {
         return TDecimal(a.negative_, AddOrSubtract(x.a, x.b, false), x.exponent);
     }
-    const bool aLarger = Compare(x.a, x.b) >= 0;
+    const bool aLarger = !Below(x.a, x.b);
     return TDecimal(aLarger ? a.negative_ : b.negative_,
                     aLarger ? AddOrSubtract(x.a, x.b, true) : AddOrSubtract(x.b, x.a, true), x.exponent);
 }

@@ -543,24 +543,20 @@ std::string WithLineNumber(const TProblemError& error)
 std::variant<TProblem, std::vector<TProblemError>> ReadProblem(std::string_view text, int firstLine)
 {
     TReader reader(firstLine);
-    std::vector<TLine> lines;
     ForEachLine(text, [&](std::size_t index, std::string_view utf8) {
         TLine line{ProblemText::Decode(utf8), {}, firstLine + static_cast<int>(index)};
         line.folded.resize(line.typed.size());
         std::transform(line.typed.begin(), line.typed.end(), line.folded.begin(), Fold);
-        lines.push_back(std::move(line));
-    });
-    for (const TLine& line : lines) {
         const TSpan whole{&line, 0, line.typed.size()};
-        std::size_t start = 0;
-        for (std::size_t semicolon = whole.Find(U';');; semicolon = whole.From(start).Find(U';')) {
+        for (std::size_t start = 0;;) {
+            const std::size_t semicolon = whole.From(start).Find(U';');
             reader.ReadPart({&line, start, semicolon});
             if (semicolon == whole.end) {
-                break;
+                return;
             }
             start = semicolon + 1;
         }
-    }
+    });
     return reader.Finish();
 }
 
@@ -569,13 +565,13 @@ std::vector<TProblemText> SplitProblems(std::string_view file)
     std::vector<TProblemText> problems;
     bool open = false;
     ForEachLine(file, [&](std::size_t index, std::string_view line) {
-        std::u32string marks;
+        std::u32string visible;
         for (const char32_t c : ProblemText::Decode(line)) {
             if (!IsSpace(c)) {
-                marks += Fold(c);
+                visible += Fold(c);
             }
         }
-        if (marks.empty() || (marks.size() >= 3 && marks.find_first_not_of(U'-') == std::u32string::npos)) {
+        if (visible.empty() || (visible.size() >= 3 && visible.find_first_not_of(U'-') == std::u32string::npos)) {
             open = false;
             return;
         }
