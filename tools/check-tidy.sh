@@ -4,7 +4,7 @@
 set -euo pipefail
 build=${1:?a build folder with compile_commands.json}
 cd "$(dirname "$0")/.."
-findings=$(clang-tidy -p "$build" --quiet solver/*.cpp commands/*.cpp 2>&1 | grep -E "(warning|error):" || true)
+findings=$(clang-tidy -p "$build" --quiet solver/*.cpp commands/*.cpp problem/*.cpp 2>&1 | grep -E "(warning|error):" || true)
 if [[ -n "$findings" ]]; then
   echo "$findings"
   exit 1
