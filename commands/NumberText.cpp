@@ -17,28 +17,21 @@ using Bits::TU128;
 
 constexpr bool IsScalarValue(char32_t c) noexcept { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
-struct TMarkBytes {
-    char bytes[4];
-    std::size_t size;
-};
-
-TMarkBytes EncodeMark(char32_t mark) noexcept
+// The UTF-8 bytes of a Unicode scalar value.
+TMarkText EncodeUtf8(char32_t c) noexcept
 {
-    if (!IsScalarValue(mark)) {
-        mark = U'.';
-    }
     const auto byte = [](char32_t bits) { return static_cast<char>(static_cast<unsigned char>(bits)); };
-    if (mark < 0x80) {
-        return {{byte(mark), 0, 0, 0}, 1};
+    if (c < 0x80) {
+        return {{byte(c), 0, 0, 0}, 1};
     }
-    if (mark < 0x800) {
-        return {{byte(0xC0 | (mark >> 6)), byte(0x80 | (mark & 0x3F)), 0, 0}, 2};
+    if (c < 0x800) {
+        return {{byte(0xC0 | (c >> 6)), byte(0x80 | (c & 0x3F)), 0, 0}, 2};
     }
-    if (mark < 0x10000) {
-        return {{byte(0xE0 | (mark >> 12)), byte(0x80 | ((mark >> 6) & 0x3F)), byte(0x80 | (mark & 0x3F)), 0}, 3};
+    if (c < 0x10000) {
+        return {{byte(0xE0 | (c >> 12)), byte(0x80 | ((c >> 6) & 0x3F)), byte(0x80 | (c & 0x3F)), 0}, 3};
     }
-    return {{byte(0xF0 | (mark >> 18)), byte(0x80 | ((mark >> 12) & 0x3F)), byte(0x80 | ((mark >> 6) & 0x3F)),
-             byte(0x80 | (mark & 0x3F))},
+    return {{byte(0xF0 | (c >> 18)), byte(0x80 | ((c >> 12) & 0x3F)), byte(0x80 | ((c >> 6) & 0x3F)),
+             byte(0x80 | (c & 0x3F))},
             4};
 }
 
@@ -391,12 +384,17 @@ char32_t DecimalMarkFor(std::u32string_view localeSymbol) noexcept
     return U'.';
 }
 
+TMarkText MarkText(char32_t decimalMark) noexcept
+{
+    return EncodeUtf8(IsScalarValue(decimalMark) ? decimalMark : U'.');
+}
+
 namespace {
 
 // The syntax and the extended value of ParseNumber, before the sign.
 TExtended ReadMagnitude(std::string_view text, char32_t decimalMark, bool& negative)
 {
-    const TMarkBytes mark = EncodeMark(decimalMark);
+    const TMarkText mark = MarkText(decimalMark);
     const char* p = text.data();
     const char* const end = p + text.size();
 
@@ -519,7 +517,7 @@ std::string FormatNumber(double value, char32_t decimalMark)
         --count;
     }
 
-    const TMarkBytes mark = EncodeMark(decimalMark);
+    const TMarkText mark = MarkText(decimalMark);
     char buffer[48];
     char* out = buffer;
     if (negative) {

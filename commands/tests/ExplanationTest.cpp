@@ -263,8 +263,8 @@ TEST(Explanation, StepsComeToTheShownDigitsWhateverModeWasSetSinceTheClick)
     }
     ASSERT_NE(sensitive, nullptr);
     TFakeWindow window;
-    for (std::size_t edit = 1; edit <= EditCount; ++edit) {
-        window.edits[edit] = sensitive->FieldText(static_cast<int>(edit), Comma);
+    for (int edit = 1; edit <= EditCount; ++edit) {
+        window.edits[static_cast<std::size_t>(edit)] = sensitive->FieldText(edit, Comma);
     }
     for (const int box : sensitive->ticks) {
         window.ticks.at(static_cast<std::size_t>(box)) = true;

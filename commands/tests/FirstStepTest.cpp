@@ -12,7 +12,7 @@ namespace {
 TFakeWindow WindowWithTexts()
 {
     TFakeWindow window;
-    for (std::size_t i = 1; i <= 20; ++i) {
+    for (std::size_t i = 1; i < window.edits.size(); ++i) {
         window.edits[i] = i % 3 == 0 ? "" : (i % 3 == 1 ? "300" : "не число");
     }
     window.caption = "масса равна 2кг";
@@ -29,7 +29,7 @@ TEST(FirstStep, EachMarkerZeroesExactlyItsOwnField)
         window.ticks[static_cast<std::size_t>(pair.checkBox)] = true;
         RunFirstStep(window);
         SCOPED_TRACE("CheckBox" + std::to_string(pair.checkBox));
-        for (int edit = 1; edit <= 20; ++edit) {
+        for (int edit = 1; edit <= EditCount; ++edit) {
             const auto i = static_cast<std::size_t>(edit);
             EXPECT_EQ(window.edits[i], edit == pair.edit ? "0" : before.edits[i]) << "Edit" << edit;
         }
@@ -38,17 +38,18 @@ TEST(FirstStep, EachMarkerZeroesExactlyItsOwnField)
     }
 }
 
-TEST(FirstStep, AllTickedZeroesAllTwentyAndAsksNeitherConditionBox)
+TEST(FirstStep, AllTickedZeroesEveryFieldAndAsksNeitherConditionBox)
 {
     TFakeWindow window = WindowWithTexts();
     window.ticks.fill(true);
     RunFirstStep(window);
-    for (int edit = 1; edit <= 20; ++edit) {
-        EXPECT_EQ(window.edits[static_cast<std::size_t>(edit)], "0");
+    for (std::size_t edit = 1; edit < window.edits.size(); ++edit) {
+        EXPECT_EQ(window.edits[edit], "0") << "Edit" << edit;
     }
     EXPECT_EQ(window.caption, "масса равна 2кг");
-    EXPECT_EQ(std::count(window.boxesAsked.begin(), window.boxesAsked.end(), 17), 0);
-    EXPECT_EQ(std::count(window.boxesAsked.begin(), window.boxesAsked.end(), 18), 0);
+    for (const int box : ConditionBoxes) {
+        EXPECT_EQ(std::count(window.boxesAsked.begin(), window.boxesAsked.end(), box), 0) << "CheckBox" << box;
+    }
 
     const TFakeWindow once = window;
     RunFirstStep(window);
@@ -59,7 +60,9 @@ TEST(FirstStep, NothingTickedOrOnlyConditionBoxesChangesNothing)
 {
     for (const bool conditionBoxes : {false, true}) {
         TFakeWindow window = WindowWithTexts();
-        window.ticks[17] = window.ticks[18] = conditionBoxes;
+        for (const int box : ConditionBoxes) {
+            window.ticks[static_cast<std::size_t>(box)] = conditionBoxes;
+        }
         const TFakeWindow before = window;
         RunFirstStep(window);
         EXPECT_EQ(window.edits, before.edits);
