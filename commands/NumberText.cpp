@@ -1,6 +1,7 @@
 #include "NumberText.h"
 
 #include "Arithmetic.h"
+#include "BinaryFormats.h"
 #include "Bits.h"
 
 #include <array>
@@ -12,8 +13,8 @@
 
 namespace {
 
-using u64 = std::uint64_t;
 using Bits::TU128;
+using Bits::u64;
 
 constexpr bool IsScalarValue(char32_t c) noexcept { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
@@ -62,7 +63,7 @@ TExtended ExactExtended(u64 v)
         return 0.0;
     }
     const int shift = std::countl_zero(v);
-    return TExtended::FromBits(false, static_cast<unsigned>(16383 + 63 - shift), v << shift);
+    return TExtended::FromBits(false, static_cast<unsigned>(Extended::BiasedExponentFor(-shift)), v << shift);
 }
 
 // Above this, exact * 10 + 9 no longer fits in 64 bits.
@@ -481,12 +482,12 @@ std::string FormatNumber(double value, char32_t decimalMark)
 
     const auto bits = Bits::BitCast<u64>(value);
     const bool negative = (bits >> 63) != 0;
-    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
-    u64 m = bits & ((u64{1} << 52) - 1);
-    int q = -1074;
+    const auto biased = static_cast<int>((bits >> Binary64::FractionBits) & Binary64::ExponentMask);
+    u64 m = bits & Binary64::FractionMask;
+    int q = Binary64::QuantumExponent;
     if (biased != 0) {
-        m |= u64{1} << 52;
-        q = biased - 1075;
+        m |= u64{1} << Binary64::FractionBits;
+        q = biased - Binary64::ExponentBias - Binary64::FractionBits;
     }
 
     // |value| = m * 2^q lies in [2^(top - 1), 2^top).
