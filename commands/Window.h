@@ -127,7 +127,8 @@ constexpr std::size_t CountOf(TControlKind kind)
     }
     return count;
 }
-// Buttons, fields and boxes are numbered from 1 to their count (below).
+// The controls of a kind are numbered 1 to their count (checked below): the
+// fields are Edit1 to Edit<EditCount>.
 inline constexpr int ButtonCount = static_cast<int>(CountOf(TControlKind::Button));
 inline constexpr int EditCount = static_cast<int>(CountOf(TControlKind::Edit));
 inline constexpr int CheckBoxCount = static_cast<int>(CountOf(TControlKind::CheckBox));
@@ -153,8 +154,7 @@ constexpr int IndexOfControl(TControlKind kind, int number)
     return -1;
 }
 
-// The controls of a kind are numbered from 1 without a gap, each number once:
-// the front ends and the port find them by it.
+// The front ends and the port find a control by its kind and number.
 static_assert(
     [] {
         for (std::size_t i = 0; i < Controls.size(); ++i) {
