@@ -1,5 +1,7 @@
 #include "HelpWindow.h"
 
+#include "WindowWords.h"
+
 #include <QScreen>
 #include <QStyle>
 #include <QTextBrowser>
@@ -17,13 +19,13 @@ constexpr int DocumentMargin = 10;
 
 }  // namespace
 
-THelpWindow::THelpWindow(QWidget* owner) : TSideWindow(owner, QStringLiteral("Справка"))
+THelpWindow::THelpWindow(QWidget* owner) : TSideWindow(owner, QString::fromUtf8(HelpTitle))
 {
     setObjectName(QStringLiteral("HelpWindow"));
 
     text_ = new QTextBrowser(this);
     text_->setObjectName(QStringLiteral("guide"));
-    text_->setAccessibleName(QStringLiteral("Справка"));
+    text_->setAccessibleName(windowTitle());
     // Nothing in it leads anywhere: no link is followed, nothing is loaded.
     text_->setOpenLinks(false);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -1,6 +1,7 @@
 #include "StepsWindow.h"
 
 #include "Controls.h"
+#include "WindowWords.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -39,13 +40,13 @@ public:
 
 }  // namespace
 
-TStepsWindow::TStepsWindow(QWidget* owner) : TSideWindow(owner, QStringLiteral("Как найдено"))
+TStepsWindow::TStepsWindow(QWidget* owner) : TSideWindow(owner, QString::fromUtf8(StepsTitle))
 {
     setObjectName(QStringLiteral("StepsWindow"));
 
     text_ = new TStepsText(this);
     text_->setObjectName(QStringLiteral("steps"));
-    text_->setAccessibleName(QStringLiteral("Как найдено"));
+    text_->setAccessibleName(windowTitle());
     text_->setReadOnly(true);
     // Selectable by keyboard too, so a line can be copied, or read line by
     // line with a screen reader's caret.
@@ -53,9 +54,9 @@ TStepsWindow::TStepsWindow(QWidget* owner) : TSideWindow(owner, QStringLiteral("
     // A step broken over two lines would read as two steps.
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
 
-    helpButton_ = new TPushButton(QStringLiteral("Справка"), this);
+    helpButton_ = new TPushButton(QString::fromUtf8(HelpTitle), this);
     helpButton_->setObjectName(QStringLiteral("HelpButton"));
-    helpButton_->setToolTip(QStringLiteral("Как пользоваться программой (F1)"));
+    helpButton_->setToolTip(QString::fromUtf8(HelpHint));
     connect(helpButton_, &QPushButton::clicked, this, &TStepsWindow::HelpWanted);
 
     auto* const help = new QAction(this);

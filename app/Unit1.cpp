@@ -11,6 +11,7 @@
 #include "SolveCommands.h"
 #include "StepsWindow.h"
 #include "WindowPort.h"
+#include "WindowWords.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -38,8 +39,6 @@
 
 namespace {
 
-constexpr std::size_t TabStopCount = Controls.size() - CountOf(TControlKind::Label);
-
 // The member a control is stored in; its type is the control's kind.
 using TControlMember =
     std::variant<TAutoSizeLabel * TForm1::*, TPushButton * TForm1::*, TEditField * TForm1::*, QCheckBox * TForm1::*>;
@@ -56,25 +55,34 @@ struct THandlerRow {
     TForm1::THandler handler;
 };
 // clang-format off
-constexpr std::array<THandlerRow, 18> Handlers{{
+constexpr auto Handlers = std::to_array<THandlerRow>({
     {1, &TForm1::Button1Click},   {2, &TForm1::Button2Click},   {3, &TForm1::Button3Click},
     {4, &TForm1::Button4Click},   {5, &TForm1::Button5Click},   {6, &TForm1::Button6Click},
     {7, &TForm1::Button7Click},   {8, &TForm1::Button8Click},   {9, &TForm1::Button9Click},
     {10, &TForm1::Button10Click}, {11, &TForm1::Button11Click}, {12, &TForm1::Button12Click},
     {13, &TForm1::Button13Click}, {14, &TForm1::Button14Click}, {15, &TForm1::Button15Click},
     {16, &TForm1::Button16Click}, {17, &TForm1::Button17Click}, {18, &TForm1::Button18Click},
-}};
+});
 // clang-format on
 
-TForm1::THandler HandlerOf(int button)
+// Where the row of ButtonN stands in Handlers; Handlers.size() when it has none.
+constexpr std::size_t HandlerIndexOf(int button)
 {
-    for (const THandlerRow& row : Handlers) {
-        if (row.button == button) {
-            return row.handler;
-        }
+    std::size_t i = 0;
+    while (i < Handlers.size() && Handlers[i].button != button) {
+        ++i;
     }
-    return nullptr;
+    return i;
 }
+
+static_assert(std::all_of(Controls.begin(), Controls.end(),
+                          [](const TControl& control) {
+                              return control.kind != TControlKind::Button ||
+                                     HandlerIndexOf(control.number) < Handlers.size();
+                          }),
+              "Handlers: a click handler for every button of the window");
+
+TForm1::THandler HandlerOf(int button) { return Handlers.at(HandlerIndexOf(button)).handler; }
 
 QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -238,13 +246,13 @@ void TForm1::NameControlsForScreenReaders()
     // In the window's own words: the caption of the row's button or label.
     // The visible captions stay as they are.
     for (const TMarkerPair& pair : MarkerPairs) {
-        const QString caption = Utf8(RowCaptionOf(pair.quantity));
-        edits_.at(static_cast<std::size_t>(pair.edit))->setAccessibleName(caption);
+        const std::string_view caption = RowCaptionOf(pair.quantity);
+        edits_.at(static_cast<std::size_t>(pair.edit))->setAccessibleName(Utf8(caption));
         QCheckBox* const marker = checkBoxes_.at(static_cast<std::size_t>(pair.checkBox));
-        marker->setAccessibleName(caption + QStringLiteral(": отметка"));
-        marker->setAccessibleDescription(QStringLiteral("«первый шаг» запишет 0 в поле «%1»").arg(caption));
+        marker->setAccessibleName(Utf8(MarkerName(caption)));
+        marker->setAccessibleDescription(Utf8(MarkerDescription(caption)));
     }
-    Label1->setAccessibleName(QStringLiteral("результат"));
+    Label1->setAccessibleName(Utf8(ResultLineName));
 }
 
 void TForm1::CreateResultActions()
@@ -263,17 +271,16 @@ void TForm1::CreateResultActions()
         Label1->addAction(action);
         return action;
     };
-    copyAction_ =
-        create(QStringLiteral("Скопировать"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TForm1::CopyResult);
+    copyAction_ = create(Utf8(CopyResultText), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TForm1::CopyResult);
     copyAction_->setObjectName(QStringLiteral("CopyResultAction"));
-    stepsAction_ = create(QStringLiteral("Как найдено"), QKeySequence(Qt::Key_F1), &TForm1::ShowSteps);
+    stepsAction_ = create(Utf8(StepsTitle), QKeySequence(Qt::Key_F1), &TForm1::ShowSteps);
     stepsAction_->setObjectName(QStringLiteral("ShowStepsAction"));
     auto* const separator = new QAction(this);
     separator->setSeparator(true);
     Label1->addAction(separator);
     // F1 belongs to it only until "Как найдено" has something to show: a
     // disabled action's key is free, so the two never compete for it.
-    helpAction_ = create(QStringLiteral("Справка"), QKeySequence(Qt::Key_F1), &TForm1::ShowHelp);
+    helpAction_ = create(Utf8(HelpTitle), QKeySequence(Qt::Key_F1), &TForm1::ShowHelp);
     helpAction_->setObjectName(QStringLiteral("ShowHelpAction"));
 
     Label1->setContextMenuPolicy(Qt::ActionsContextMenu);

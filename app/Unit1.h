@@ -1,6 +1,6 @@
-// The main window: 64 controls built from one table, 18 click handlers that
-// each hand a command to the commands library, and the place where every
-// error of a click is caught and shown. The result line offers to copy its
+// The main window: its controls built from one table, a click handler for
+// each button that hands a command to the commands library, and the place
+// where every error of a click is caught and shown. The result line offers to copy its
 // sentence, to show how it was found and the help, and marks a quantity that
 // was not found.
 #pragma once

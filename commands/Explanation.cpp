@@ -18,27 +18,6 @@ std::vector<TQuantity> OperandsOf(const TRule& rule)
     return operands;
 }
 
-std::string Utf8(char32_t c)
-{
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 const TQuantityInfo* QuantityBySymbol(std::string_view symbol)
 {
     for (const TQuantityInfo& info : QuantityTable) {
@@ -80,12 +59,17 @@ std::string Joined(const std::vector<std::string>& items)
     return out;
 }
 
-// A coefficient written in a formula, with the user's decimal mark.
+// A coefficient written in a formula, with the mark the numbers have.
 std::string WithMark(std::string_view number, char32_t decimalMark)
 {
+    const TMarkText mark = MarkText(decimalMark);
     std::string out;
     for (const char c : number) {
-        out += c == '.' ? Utf8(decimalMark) : std::string(1, c);
+        if (c == '.') {
+            out += mark.View();
+        } else {
+            out += c;
+        }
     }
     return out;
 }
@@ -155,7 +139,7 @@ std::string StepLine(std::size_t number, const TRuleFiring& firing, char32_t dec
             return Substituted(firing.before[info->quantity], decimalMark);
         }
         if (const TConstantInfo* info = ConstantBySymbol(token)) {
-            return FormatNumber(ConstantValue(info->constant), decimalMark);
+            return FormatNumber(RoundToDouble(info->value), decimalMark);
         }
         return std::string(token);
     });
@@ -270,24 +254,10 @@ std::string MissingList(const TExplanation& explanation)
 
 }  // namespace
 
-double ConstantValue(TConstant constant)
-{
-    switch (constant) {
-    case TConstant::Avogadro:
-        return RoundToDouble(AvogadroNumber);
-    case TConstant::Gas:
-        return RoundToDouble(GasConstant);
-    case TConstant::Boltzmann:
-        return RoundToDouble(BoltzmannConstant);
-    }
-    return 0.0;
-}
-
 TExplanation ExplainRecord(const TSolveInputs& inputs, const TSweepRecord& record, const TQuantityValues& finalValues)
 {
     const TQuantity shown = inputs.command->shownQuantity;
-    TExplanation explanation{
-        TExplanation::TKind::Derived, shown, finalValues[shown], {}, {}, false, nullptr, {}, false, false, {}};
+    TExplanation explanation{.kind = TExplanation::TKind::Derived, .shown = shown, .shownValue = finalValues[shown]};
 
     if (!IsUnknown(inputs.given[shown])) {
         explanation.kind = TExplanation::TKind::Given;
@@ -392,7 +362,7 @@ std::vector<std::string> ExplanationLines(const TExplanation& explanation, char3
         std::vector<std::string> constants;
         for (const TConstantInfo* info : ConstantsUsed(explanation.chain)) {
             constants.push_back(std::string(info->symbol) + " = " +
-                                FormatNumber(ConstantValue(info->constant), decimalMark) + UnitAfter(info->unit));
+                                FormatNumber(RoundToDouble(info->value), decimalMark) + UnitAfter(info->unit));
         }
         if (!constants.empty()) {
             lines.push_back("Постоянные: " + Joined(constants));

@@ -17,17 +17,17 @@ struct TExplanation {
     double shownValue;
 
     // Derived
-    std::vector<TRuleFiring> chain;                       // in the order they fired
-    std::vector<std::pair<TQuantity, double>> givenUsed;  // typed values the chain read
-    bool constantPressureUsed;                            // a rule of the chain holds only at p = const
+    std::vector<TRuleFiring> chain{};                       // in the order they fired
+    std::vector<std::pair<TQuantity, double>> givenUsed{};  // typed values the chain read
+    bool constantPressureUsed = false;                      // a rule of the chain holds only at p = const
 
     // Unknown: of the rules that could have set the shown quantity, the one
     // nearest to firing, and what it lacked.
-    const TRule* nearest;
-    std::vector<TQuantity> missing;     // its required sources still unknown, in its order
-    bool pressureTickMissing;           // it needs p=coust, which was not ticked
-    bool nearestGaveZero;               // it fired, and its result was 0
-    std::vector<TQuantity> readAsZero;  // then: what it read as 0 without requiring it
+    const TRule* nearest = nullptr;
+    std::vector<TQuantity> missing{};     // its required sources still unknown, in its order
+    bool pressureTickMissing = false;     // it needs p=coust, which was not ticked
+    bool nearestGaveZero = false;         // it fired, and its result was 0
+    std::vector<TQuantity> readAsZero{};  // then: what it read as 0 without requiring it
 };
 
 // Runs the command again from its inputs with recording on. The same inputs
@@ -46,6 +46,3 @@ std::vector<std::string> ExplanationLines(const TExplanation& explanation, char3
 // The same in short, for a tool tip: the formulas alone, "введено: …", or
 // "не найдено …" with what was missing.
 std::vector<std::string> ExplanationInShort(const TExplanation& explanation, char32_t decimalMark);
-
-// A constant as the formulas compute with it, rounded to double for showing.
-double ConstantValue(TConstant constant);

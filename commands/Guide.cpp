@@ -1,7 +1,7 @@
 #include "Guide.h"
 
-#include "Explanation.h"
 #include "NumberText.h"
+#include "Quantities.h"
 
 namespace {
 
@@ -16,9 +16,7 @@ std::string MarkName(char32_t decimalMark)
     if (decimalMark == U'.') {
         return "точка";
     }
-    // The mark as the number text writes it: what stands between 0 and 5.
-    const std::string half = FormatNumber(0.5, decimalMark);
-    return "«" + EscapedHtml(half.substr(1, half.size() - 2)) + "»";
+    return "«" + EscapedHtml(MarkText(decimalMark).View()) + "»";
 }
 
 }  // namespace
@@ -59,7 +57,7 @@ std::string GuideHtml(char32_t decimalMark)
     html += "<h3>Постоянные</h3><ul>";
     for (const TConstantInfo& info : ConstantTable) {
         html += "<li>" + std::string(info.name) + " " + info.symbol + " = " +
-                Number(ConstantValue(info.constant), decimalMark) + " " + info.unit + "</li>";
+                Number(RoundToDouble(info.value), decimalMark) + " " + info.unit + "</li>";
     }
     html += "</ul>";
 

@@ -1,6 +1,7 @@
 #include "NumberText.h"
 
 #include "Arithmetic.h"
+#include "BinaryFormats.h"
 #include "Bits.h"
 
 #include <array>
@@ -12,33 +13,26 @@
 
 namespace {
 
-using u64 = std::uint64_t;
 using Bits::TU128;
+using Bits::u64;
 
 constexpr bool IsScalarValue(char32_t c) noexcept { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
-struct TMarkBytes {
-    char bytes[4];
-    std::size_t size;
-};
-
-TMarkBytes EncodeMark(char32_t mark) noexcept
+// The UTF-8 bytes of a Unicode scalar value.
+TMarkText EncodeUtf8(char32_t c) noexcept
 {
-    if (!IsScalarValue(mark)) {
-        mark = U'.';
-    }
     const auto byte = [](char32_t bits) { return static_cast<char>(static_cast<unsigned char>(bits)); };
-    if (mark < 0x80) {
-        return {{byte(mark), 0, 0, 0}, 1};
+    if (c < 0x80) {
+        return {{byte(c), 0, 0, 0}, 1};
     }
-    if (mark < 0x800) {
-        return {{byte(0xC0 | (mark >> 6)), byte(0x80 | (mark & 0x3F)), 0, 0}, 2};
+    if (c < 0x800) {
+        return {{byte(0xC0 | (c >> 6)), byte(0x80 | (c & 0x3F)), 0, 0}, 2};
     }
-    if (mark < 0x10000) {
-        return {{byte(0xE0 | (mark >> 12)), byte(0x80 | ((mark >> 6) & 0x3F)), byte(0x80 | (mark & 0x3F)), 0}, 3};
+    if (c < 0x10000) {
+        return {{byte(0xE0 | (c >> 12)), byte(0x80 | ((c >> 6) & 0x3F)), byte(0x80 | (c & 0x3F)), 0}, 3};
     }
-    return {{byte(0xF0 | (mark >> 18)), byte(0x80 | ((mark >> 12) & 0x3F)), byte(0x80 | ((mark >> 6) & 0x3F)),
-             byte(0x80 | (mark & 0x3F))},
+    return {{byte(0xF0 | (c >> 18)), byte(0x80 | ((c >> 12) & 0x3F)), byte(0x80 | ((c >> 6) & 0x3F)),
+             byte(0x80 | (c & 0x3F))},
             4};
 }
 
@@ -69,7 +63,7 @@ TExtended ExactExtended(u64 v)
         return 0.0;
     }
     const int shift = std::countl_zero(v);
-    return TExtended::FromBits(false, static_cast<unsigned>(16383 + 63 - shift), v << shift);
+    return TExtended::FromBits(false, static_cast<unsigned>(Extended::BiasedExponentFor(-shift)), v << shift);
 }
 
 // Above this, exact * 10 + 9 no longer fits in 64 bits.
@@ -391,12 +385,17 @@ char32_t DecimalMarkFor(std::u32string_view localeSymbol) noexcept
     return U'.';
 }
 
+TMarkText MarkText(char32_t decimalMark) noexcept
+{
+    return EncodeUtf8(IsScalarValue(decimalMark) ? decimalMark : U'.');
+}
+
 namespace {
 
 // The syntax and the extended value of ParseNumber, before the sign.
 TExtended ReadMagnitude(std::string_view text, char32_t decimalMark, bool& negative)
 {
-    const TMarkBytes mark = EncodeMark(decimalMark);
+    const TMarkText mark = MarkText(decimalMark);
     const char* p = text.data();
     const char* const end = p + text.size();
 
@@ -483,12 +482,12 @@ std::string FormatNumber(double value, char32_t decimalMark)
 
     const auto bits = Bits::BitCast<u64>(value);
     const bool negative = (bits >> 63) != 0;
-    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
-    u64 m = bits & ((u64{1} << 52) - 1);
-    int q = -1074;
+    const auto biased = static_cast<int>((bits >> Binary64::FractionBits) & Binary64::ExponentMask);
+    u64 m = bits & Binary64::FractionMask;
+    int q = Binary64::QuantumExponent;
     if (biased != 0) {
-        m |= u64{1} << 52;
-        q = biased - 1075;
+        m |= u64{1} << Binary64::FractionBits;
+        q = biased - Binary64::ExponentBias - Binary64::FractionBits;
     }
 
     // |value| = m * 2^q lies in [2^(top - 1), 2^top).
@@ -519,7 +518,7 @@ std::string FormatNumber(double value, char32_t decimalMark)
         --count;
     }
 
-    const TMarkBytes mark = EncodeMark(decimalMark);
+    const TMarkText mark = MarkText(decimalMark);
     char buffer[48];
     char* out = buffer;
     if (negative) {

@@ -5,6 +5,7 @@
 
 #include "Arithmetic.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,16 @@ std::string FormatNumber(double value, char32_t decimalMark);
 // A mark that is not a Unicode scalar value (a surrogate, or above U+10FFFF)
 // cannot be written in UTF-8; both conversions and this function treat it as ".".
 char32_t DecimalMarkFor(std::u32string_view localeSymbol) noexcept;
+
+// The decimal mark as both conversions write and read it, in UTF-8: a mark
+// that is not a Unicode scalar value is ".".
+struct TMarkText {
+    char bytes[4];
+    std::size_t size;
+
+    std::string_view View() const noexcept { return {bytes, size}; }
+};
+TMarkText MarkText(char32_t decimalMark) noexcept;
 
 // The powers of ten by which ParseNumber scales, each the nearest extended
 // value, written as its encoding (biased exponent, significand). A decimal

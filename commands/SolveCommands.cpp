@@ -12,12 +12,26 @@ namespace {
 // Every command reads the fields in this one order; the first field that
 // fails names the error.
 // clang-format off
-constexpr std::array<TQuantity, QuantityCount> ReadOrder{
+constexpr auto ReadOrder = std::to_array<TQuantity>({
     qConcentration, qMass, qAmount, qMolarMass, qPressure, qParticleMass, qMeanSquareSpeed,
     qEnergyTemperature, qTemperature, qDensity, qMoleculeCount, qVolume, qMeanKineticEnergy,
     qRelativeMass, qGasWork, qInternalEnergy, qDeltaT, qDeltaV, qDeltaU, qHeat,
-};
+});
 // clang-format on
+
+// Each field of the window once: RowOf fails to compile for a quantity the
+// window does not show.
+static_assert(
+    [] {
+        std::array<int, EditCount + 1> read{};
+        for (const TQuantity q : ReadOrder) {
+            if (++read[static_cast<std::size_t>(EditOf(q))] > 1) {
+                return false;
+            }
+        }
+        return static_cast<int>(ReadOrder.size()) == EditCount;
+    }(),
+    "ReadOrder: every field of the window once");
 
 // Most plans leave out the group of U and run the group of the shown quantity
 // last, so that it sees everything derived earlier in the same sweep.
@@ -32,7 +46,7 @@ constexpr TSolvePlan WithoutU(std::initializer_list<TQuantity> last)
 // teachers have always seen them: "колличество", "енергия", "килограм",
 // "ДЖ" beside "дж". They are not typing errors to correct.
 // clang-format off
-constexpr std::array<TSolveCommand, 17> SolveCommands{{
+constexpr auto SolveCommandTable = std::to_array<TSolveCommand>({
     {1,  StandardPlan,                                  qMass,              "масса равна ",                       "кг",               nullptr},
     {2,  WithoutU({qMolarMass}),                        qMolarMass,         "молярная масса равна ",              "килограм на моль", nullptr},
     {3,  WithoutU({}),                                  qMolarMass,         "молярная масса равна",               "",                 nullptr},
@@ -51,8 +65,27 @@ constexpr std::array<TSolveCommand, 17> SolveCommands{{
     {16, PlanFromStandard({}, {qInternalEnergy, qGasWork}), qGasWork,       "работа газа равна",                  "ДЖ",               nullptr},
     {17, PlanFromStandard({}, {qGasWork, qInternalEnergy}), qInternalEnergy, "энергия внутренняя равна",          "ДЖ",               nullptr},
     {18, StandardPlan,                                  qHeat,              "колличество теплоты равно ",         "ДЖ",               &HeatBalance},
-}};
+});
 // clang-format on
+
+constexpr std::span<const TSolveCommand> SolveCommands = SolveCommandTable;
+
+// Every button of the window runs the first step or exactly one command.
+static_assert(
+    [] {
+        std::array<int, ButtonCount + 1> runs{};
+        ++runs.at(static_cast<std::size_t>(FirstStepButton));
+        for (const TSolveCommand& command : SolveCommandTable) {
+            ++runs.at(static_cast<std::size_t>(command.button));
+        }
+        for (std::size_t button = 1; button < runs.size(); ++button) {
+            if (runs[button] != 1) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "SolveCommands: one row for every button of the window but the first step's");
 
 const TSolveCommand& SolveCommandOf(int button)
 {

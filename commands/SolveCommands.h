@@ -1,12 +1,12 @@
-// The seventeen solve commands: one pipeline, one data row each.
+// The solve commands: one pipeline, one data row each.
 #pragma once
 
 #include "Quantities.h"
 #include "Sweeps.h"
 #include "WindowPort.h"
 
-#include <array>
 #include <optional>
+#include <span>
 #include <string>
 
 struct TSolveCommand {
@@ -18,13 +18,13 @@ struct TSolveCommand {
     const TRule* lastStep;  // a rule the command runs once after its sweeps, or nullptr
 };
 
-extern const std::array<TSolveCommand, 17> SolveCommands;
+extern const std::span<const TSolveCommand> SolveCommands;
 
 // The row of the command that ButtonN runs; throws std::out_of_range for the
 // first-step button and for numbers without a command.
 const TSolveCommand& SolveCommandOf(int button);
 
-// The twenty fields in the fixed read order; the first that fails ends it.
+// The window's fields in the fixed read order; the first that fails ends it.
 TQuantityValues ReadQuantities(const TWindowPort& window, char32_t decimalMark);
 
 // Prefix + number + suffix becomes the whole caption of Label1.

@@ -6,8 +6,10 @@
 
 #include "Quantities.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 
 // Every control once, in the order the window creates them: name, kind,
@@ -113,7 +115,7 @@ constexpr int NumberIn(std::string_view name)
 // clang-format off
 #define FIZIKA_CONTROL_ROW(name, kind, left, top, width, height, caption, tabOrder) \
     TControl{#name, TControlKind::kind, WindowDetail::NumberIn(#name), left, top, width, height, caption, tabOrder},
-inline constexpr std::array<TControl, 64> Controls{{FIZIKA_WINDOW_CONTROLS(FIZIKA_CONTROL_ROW)}};
+inline constexpr auto Controls = std::to_array<TControl>({FIZIKA_WINDOW_CONTROLS(FIZIKA_CONTROL_ROW)});
 #undef FIZIKA_CONTROL_ROW
 // clang-format on
 
@@ -125,8 +127,13 @@ constexpr std::size_t CountOf(TControlKind kind)
     }
     return count;
 }
-inline constexpr std::size_t EditCount = CountOf(TControlKind::Edit);
-inline constexpr std::size_t CheckBoxCount = CountOf(TControlKind::CheckBox);
+// The controls of a kind are numbered 1 to their count (checked below): the
+// fields are Edit1 to Edit<EditCount>.
+inline constexpr int ButtonCount = static_cast<int>(CountOf(TControlKind::Button));
+inline constexpr int EditCount = static_cast<int>(CountOf(TControlKind::Edit));
+inline constexpr int CheckBoxCount = static_cast<int>(CountOf(TControlKind::CheckBox));
+// Every control but the labels takes the focus in turn.
+inline constexpr std::size_t TabStopCount = Controls.size() - CountOf(TControlKind::Label);
 
 inline constexpr std::string_view WindowCaption = "физика";
 inline constexpr int WindowLeft = 99;  // the window opens here, not centred
@@ -147,6 +154,20 @@ constexpr int IndexOfControl(TControlKind kind, int number)
     return -1;
 }
 
+// The front ends and the port find a control by its kind and number.
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < Controls.size(); ++i) {
+            const TControl& control = Controls[i];
+            if (control.number < 1 || static_cast<std::size_t>(control.number) > CountOf(control.kind) ||
+                IndexOfControl(control.kind, control.number) != static_cast<int>(i)) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "Controls: each kind numbered 1, 2, ... once each");
+
 // The control of that kind and number; nullptr when there is none.
 constexpr const TControl* FindControl(TControlKind kind, int number)
 {
@@ -155,7 +176,8 @@ constexpr const TControl* FindControl(TControlKind kind, int number)
 }
 
 // Where a quantity sits: its field, the marker box beside it, and the control
-// whose caption names the row (its button, or the label of a change).
+// whose caption names the row (its button, or the label of a change). The
+// window has a row for each quantity it shows, not for every quantity.
 struct TMarkerPair {
     TQuantity quantity;
     int checkBox;
@@ -165,7 +187,7 @@ struct TMarkerPair {
 };
 
 // clang-format off
-inline constexpr std::array<TMarkerPair, QuantityCount> MarkerPairs{{
+inline constexpr auto MarkerPairs = std::to_array<TMarkerPair>({
     {qMass,              1,  1,  TControlKind::Button, 1},
     {qMolarMass,         8,  2,  TControlKind::Button, 2},
     {qRelativeMass,      2,  3,  TControlKind::Button, 3},
@@ -186,36 +208,62 @@ inline constexpr std::array<TMarkerPair, QuantityCount> MarkerPairs{{
     {qDeltaV,            19, 18, TControlKind::Label,  3},
     {qDeltaU,            21, 19, TControlKind::Label,  4},
     {qHeat,              22, 20, TControlKind::Button, 18},
-}};
+});
 // clang-format on
 
-constexpr int EditOf(TQuantity q) noexcept { return MarkerPairs[q].edit; }
-constexpr int MarkerOf(TQuantity q) noexcept { return MarkerPairs[q].checkBox; }
+// The row of a quantity the window shows; std::out_of_range for one it does
+// not show.
+constexpr const TMarkerPair& RowOf(TQuantity q)
+{
+    for (const TMarkerPair& pair : MarkerPairs) {
+        if (pair.quantity == q) {
+            return pair;
+        }
+    }
+    throw std::out_of_range("the window shows no field for this quantity");
+}
+
+constexpr int EditOf(TQuantity q) { return RowOf(q).edit; }
+constexpr int MarkerOf(TQuantity q) { return RowOf(q).checkBox; }
 
 // The window's words for a quantity's row: the caption of its button or label.
 constexpr std::string_view RowCaptionOf(TQuantity q)
 {
-    const int index = IndexOfControl(MarkerPairs[q].captionKind, MarkerPairs[q].captionNumber);
+    const TMarkerPair& row = RowOf(q);
+    const int index = IndexOfControl(row.captionKind, row.captionNumber);
     return index < 0 ? std::string_view{} : Controls[static_cast<std::size_t>(index)].caption;
 }
 
-inline constexpr int PressureConstantBox = 18;  // "p=coust"; "m=coust" (17) is read by nothing
-inline constexpr int FirstStepButton = 15;      // "первый шаг"
+// The two boxes beside no field: conditions of the problem, not markers.
+inline constexpr int MassConstantBox = 17;      // "m=coust", read by nothing
+inline constexpr int PressureConstantBox = 18;  // "p=coust"
+inline constexpr std::array ConditionBoxes{MassConstantBox, PressureConstantBox};
 
+inline constexpr int FirstStepButton = 15;  // "первый шаг"
+
+// Every field has one row, every box is one row's marker or a condition,
+// each quantity has at most one row, and each row is named by a control.
 static_assert(
     [] {
-        std::array<int, EditCount + 1> edits{};
-        std::array<int, CheckBoxCount + 1> markers{};
-        for (std::size_t i = 0; i < MarkerPairs.size(); ++i) {
-            const TMarkerPair& pair = MarkerPairs[i];
-            if (pair.quantity != i || pair.edit < 1 || pair.edit > static_cast<int>(EditCount) || pair.checkBox < 1 ||
-                pair.checkBox > static_cast<int>(CheckBoxCount) || pair.checkBox == PressureConstantBox ||
-                pair.checkBox == 17 || ++edits[static_cast<std::size_t>(pair.edit)] > 1 ||
-                ++markers[static_cast<std::size_t>(pair.checkBox)] > 1 ||
+        const auto rowsWhere = [](auto holds) { return std::count_if(MarkerPairs.begin(), MarkerPairs.end(), holds); };
+        for (int edit = 1; edit <= EditCount; ++edit) {
+            if (rowsWhere([edit](const TMarkerPair& pair) { return pair.edit == edit; }) != 1) {
+                return false;
+            }
+        }
+        for (int box = 1; box <= CheckBoxCount; ++box) {
+            if (rowsWhere([box](const TMarkerPair& pair) { return pair.checkBox == box; }) +
+                    std::count(ConditionBoxes.begin(), ConditionBoxes.end(), box) !=
+                1) {
+                return false;
+            }
+        }
+        for (const TMarkerPair& pair : MarkerPairs) {
+            if (rowsWhere([&pair](const TMarkerPair& other) { return other.quantity == pair.quantity; }) != 1 ||
                 IndexOfControl(pair.captionKind, pair.captionNumber) < 0) {
                 return false;
             }
         }
-        return true;
+        return static_cast<int>(MarkerPairs.size()) == EditCount;
     }(),
-    "MarkerPairs: one row per quantity in enumeration order, each field and marker once");
+    "MarkerPairs: one row per field, each marker and quantity once, every box a marker or a condition");

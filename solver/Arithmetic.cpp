@@ -4,19 +4,6 @@
 
 namespace {
 
-const char* MessageOf(TArithmeticFaultKind kind)
-{
-    switch (kind) {
-    case TArithmeticFaultKind::Overflow:
-        return "Floating point overflow";
-    case TArithmeticFaultKind::DivisionByZero:
-        return "Floating point division by zero";
-    case TArithmeticFaultKind::InvalidOperation:
-        return "Invalid floating point operation";
-    }
-    return "Invalid floating point operation";
-}
-
 #if defined(__x86_64__) || defined(__i386__)
 // x87: all six conditions masked, precision control 11 (64 bits), rounding 00.
 constexpr std::uint16_t DefaultControlWord = 0x037F;
@@ -42,10 +29,6 @@ std::uint32_t ReadMxcsr()
 #endif
 
 }  // namespace
-
-ArithmeticFault::ArithmeticFault(TArithmeticFaultKind kind) : std::runtime_error(MessageOf(kind)), kind_(kind) {}
-
-void RaiseArithmeticFault(TArithmeticFaultKind kind) { throw ArithmeticFault(kind); }
 
 bool InDefaultArithmeticMode()
 {

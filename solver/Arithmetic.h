@@ -8,6 +8,7 @@
 #pragma once
 
 #include "ArithmeticFault.h"
+#include "BinaryFormats.h"
 #include "Bits.h"
 #include "SoftExtended.h"
 
@@ -42,12 +43,12 @@ public:
         if (!IsFiniteExtendedEncoding(biasedExponent, significand)) {
             throw std::invalid_argument("not a finite 80-bit extended encoding");
         }
-        const auto signAndExponent = static_cast<std::uint16_t>((negative ? 0x8000u : 0u) | biasedExponent);
+        const auto signAndExponent = static_cast<std::uint16_t>((negative ? Extended::SignBit : 0u) | biasedExponent);
         return TExtended(Bits::BitCast<long double>(TLayout{significand, signAndExponent, {}}));
     }
 
-    bool Negative() const noexcept { return (Layout().signAndExponent >> 15) != 0; }
-    unsigned BiasedExponent() const noexcept { return Layout().signAndExponent & 0x7FFFu; }
+    bool Negative() const noexcept { return (Layout().signAndExponent & Extended::SignBit) != 0; }
+    unsigned BiasedExponent() const noexcept { return Layout().signAndExponent & Extended::ExponentMask; }
     std::uint64_t Significand() const noexcept { return Layout().significand; }
 
     friend TExtended operator*(TExtended a, TExtended b) { return Checked(a.value_ * b.value_); }
@@ -79,7 +80,7 @@ private:
     struct TLayout {
         std::uint64_t significand;
         std::uint16_t signAndExponent;
-        unsigned char padding[sizeof(long double) - 10];
+        unsigned char padding[sizeof(long double) - Extended::EncodingBytes];
     };
 
     constexpr explicit TExtended(long double value) noexcept : value_(value) {}
@@ -87,7 +88,7 @@ private:
     TLayout Layout() const noexcept
     {
         TLayout layout{};
-        std::memcpy(&layout, &value_, 10);
+        std::memcpy(&layout, &value_, Extended::EncodingBytes);
         return layout;
     }
 

@@ -19,6 +19,10 @@ namespace Bits {
 
 using u64 = std::uint64_t;
 
+// A 64-bit word as two 32-bit digits, for the portable paths.
+inline constexpr int HalfBits = 32;
+inline constexpr u64 LowHalf = 0xFFFFFFFF;
+
 // std::bit_cast is missing from some standard libraries the core is built with.
 template <class To, class From>
 constexpr To BitCast(const From& from) noexcept
@@ -34,30 +38,30 @@ struct TU128 {
 
 constexpr TU128 PortableMultiply(u64 a, u64 b) noexcept
 {
-    const u64 a0 = a & 0xFFFFFFFF, a1 = a >> 32;
-    const u64 b0 = b & 0xFFFFFFFF, b1 = b >> 32;
+    const u64 a0 = a & LowHalf, a1 = a >> HalfBits;
+    const u64 b0 = b & LowHalf, b1 = b >> HalfBits;
     const u64 p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-    const u64 middle = (p00 >> 32) + (p01 & 0xFFFFFFFF) + (p10 & 0xFFFFFFFF);
-    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFF)};
+    const u64 middle = (p00 >> HalfBits) + (p01 & LowHalf) + (p10 & LowHalf);
+    return {p11 + (p01 >> HalfBits) + (p10 >> HalfBits) + (middle >> HalfBits), (middle << HalfBits) | (p00 & LowHalf)};
 }
 
 // (hi * 2^64 + lo) / d for hi < d, with the remainder: two steps of 32-bit
 // digits on the normalised divisor (long division as in Knuth's algorithm D).
 constexpr u64 PortableDivide(u64 hi, u64 lo, u64 d, u64& remainder) noexcept
 {
-    constexpr u64 Base = u64{1} << 32;
+    constexpr u64 Base = u64{1} << HalfBits;
     const int s = std::countl_zero(d);
     d <<= s;
     if (s != 0) {
         hi = (hi << s) | (lo >> (64 - s));
         lo <<= s;
     }
-    const u64 d1 = d >> 32, d0 = d & 0xFFFFFFFF;
-    const u64 l1 = lo >> 32, l0 = lo & 0xFFFFFFFF;
+    const u64 d1 = d >> HalfBits, d0 = d & LowHalf;
+    const u64 l1 = lo >> HalfBits, l0 = lo & LowHalf;
     const auto digit = [&](u64 top, u64 next) {
         u64 q = top / d1;
         u64 r = top - q * d1;
-        while (q >= Base || q * d0 > ((r << 32) | next)) {
+        while (q >= Base || q * d0 > ((r << HalfBits) | next)) {
             --q;
             r += d1;
             if (r >= Base) {
@@ -67,10 +71,10 @@ constexpr u64 PortableDivide(u64 hi, u64 lo, u64 d, u64& remainder) noexcept
         return q;
     };
     const u64 q1 = digit(hi, l1);
-    const u64 middle = (hi << 32) + l1 - q1 * d;
+    const u64 middle = (hi << HalfBits) + l1 - q1 * d;
     const u64 q0 = digit(middle, l0);
-    remainder = ((middle << 32) + l0 - q0 * d) >> s;
-    return (q1 << 32) | q0;
+    remainder = ((middle << HalfBits) + l0 - q0 * d) >> s;
+    return (q1 << HalfBits) | q0;
 }
 
 #if defined(__SIZEOF_INT128__) && !defined(FIZIKA_PORTABLE_WIDE)

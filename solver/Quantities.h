@@ -1,6 +1,6 @@
-// The twenty quantities of one portion of ideal gas and one change of its
-// state, and the constants of the formulas. Which control shows a quantity
-// is the window's business, not the solver's.
+// The quantities of one portion of ideal gas and one change of its state,
+// and the constants of the formulas. Which control shows a quantity is the
+// window's business, not the solver's.
 #pragma once
 
 #include "Arithmetic.h"
@@ -32,20 +32,6 @@ enum TQuantity : std::uint8_t {
     qHeat,
 };
 
-inline constexpr std::size_t QuantityCount = 20;
-
-// Zero of either sign means "unknown"; every other value, subnormals
-// included, is known.
-constexpr bool IsUnknown(double value) noexcept { return value == 0.0; }
-
-struct TQuantityValues {
-    std::array<double, QuantityCount> values{};
-
-    constexpr double& operator[](TQuantity q) noexcept { return values[q]; }
-    constexpr double operator[](TQuantity q) const noexcept { return values[q]; }
-    friend constexpr bool operator==(const TQuantityValues&, const TQuantityValues&) = default;
-};
-
 // What the physics calls a quantity and how it is measured (SI).
 struct TQuantityInfo {
     TQuantity quantity;
@@ -54,8 +40,9 @@ struct TQuantityInfo {
     const char* unit;    // empty for a pure number
 };
 
+// One row per quantity, in the order of the enumeration.
 // clang-format off
-inline constexpr std::array<TQuantityInfo, QuantityCount> QuantityTable{{
+inline constexpr auto QuantityTable = std::to_array<TQuantityInfo>({
     {qMass, "m", "масса", "кг"},
     {qMolarMass, "M", "молярная масса", "кг/моль"},
     {qRelativeMass, "Mr", "относительная молекулярная масса", ""},
@@ -76,10 +63,35 @@ inline constexpr std::array<TQuantityInfo, QuantityCount> QuantityTable{{
     {qDeltaV, "ΔV", "изменение объёма", "м³"},
     {qDeltaU, "ΔU", "изменение внутренней энергии", "Дж"},
     {qHeat, "Q", "количество теплоты", "Дж"},
-}};
+});
 // clang-format on
 
+inline constexpr std::size_t QuantityCount = QuantityTable.size();
+
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < QuantityCount; ++i) {
+            if (QuantityTable[i].quantity != i) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "QuantityTable: one row per quantity, in enumeration order");
+
 constexpr const TQuantityInfo& InfoOf(TQuantity q) noexcept { return QuantityTable[q]; }
+
+// Zero of either sign means "unknown"; every other value, subnormals
+// included, is known.
+constexpr bool IsUnknown(double value) noexcept { return value == 0.0; }
+
+struct TQuantityValues {
+    std::array<double, QuantityCount> values{};
+
+    constexpr double& operator[](TQuantity q) noexcept { return values[q]; }
+    constexpr double operator[](TQuantity q) const noexcept { return values[q]; }
+    friend constexpr bool operator==(const TQuantityValues&, const TQuantityValues&) = default;
+};
 
 // Physical constants (SI), as the nearest 80-bit extended values, written as
 // their encodings (sign, biased exponent, significand) so that every target
@@ -101,20 +113,18 @@ inline constexpr float Two = 2.0f;
 inline constexpr TExtended EnergyPerMoleKelvin = TExtended::FromBits(false, 0x4002, 0xC770A3D70A3D70A4);
 inline constexpr float GramsPerKilogram = 1000.0f;  // molar mass in kg/mol from Mr
 
-// The constants as texts name them: symbol, name and unit. Their values are
-// the ones above.
-enum class TConstant : std::uint8_t { Avogadro, Gas, Boltzmann };
-
+// The constants as texts name them, and the values the formulas compute
+// with.
 struct TConstantInfo {
-    TConstant constant;
     const char* symbol;  // as the formulas write it
     const char* name;    // in words, lower case
     const char* unit;
+    TExtended value;
 };
 
 // In the order a textbook lists them.
-inline constexpr std::array<TConstantInfo, 3> ConstantTable{{
-    {TConstant::Avogadro, "NA", "число Авогадро", "моль⁻¹"},
-    {TConstant::Gas, "R", "универсальная газовая постоянная", "Дж/(моль·К)"},
-    {TConstant::Boltzmann, "k", "постоянная Больцмана", "Дж/К"},
-}};
+inline constexpr auto ConstantTable = std::to_array<TConstantInfo>({
+    {"NA", "число Авогадро", "моль⁻¹", AvogadroNumber},
+    {"R", "универсальная газовая постоянная", "Дж/(моль·К)", GasConstant},
+    {"k", "постоянная Больцмана", "Дж/К", BoltzmannConstant},
+});

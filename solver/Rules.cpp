@@ -42,12 +42,10 @@ constexpr X thousand = GramsPerKilogram;
 
 constexpr bool cp = true;  // the rule needs "p=coust" ticked
 
-}  // namespace
-
 // Every formula performs exactly the operations written, in that order and
 // grouping; the parentheses are binding, not decoration.
 // clang-format off
-constexpr std::array<TRule, RuleCount> Rules{{
+constexpr auto RuleTable = std::to_array<TRule>({
     // G1: ΔT
     {1, qDeltaT, {qGasWork, qMass, qMolarMass}, {}, false,
      [](V v) { return A(v) / ((m(v) / M(v)) * R); }, "A / ((m / M) · R)"},
@@ -187,8 +185,12 @@ constexpr std::array<TRule, RuleCount> Rules{{
      [](V v) { return ((p(v) * Vol(v)) / (R * T(v))) * M(v); }, "((p · V) / (R · T)) · M"},
     {60, qMass, {qDensity, qVolume}, {}, false,
      [](V v) { return rho(v) * Vol(v); }, "ρ · V"},
-}};
+});
 // clang-format on
+
+}  // namespace
+
+constexpr std::span<const TRule> Rules = RuleTable;
 
 // Every formula performs exactly the operations written, and so does this
 // one: the command of the heat runs it after its sweeps.
@@ -197,7 +199,7 @@ constexpr TRule HeatBalance{0, qHeat, {qDeltaU, qGasWork}, {}, false, [](V v) { 
 namespace {
 
 // A group is the run of rules with its target, in the standard order.
-constexpr std::array<TRuleGroup, GroupCount> GroupsOf(const std::array<TRule, RuleCount>& rules)
+constexpr std::array<TRuleGroup, GroupCount> GroupsOf(std::span<const TRule> rules)
 {
     std::array<TRuleGroup, GroupCount> groups{};
     std::size_t first = 0;
@@ -206,14 +208,13 @@ constexpr std::array<TRuleGroup, GroupCount> GroupsOf(const std::array<TRule, Ru
         while (last < rules.size() && rules[last].target == GroupTargets[g]) {
             ++last;
         }
-        groups[g] = {static_cast<int>(g + 1), GroupTargets[g],
-                     std::span<const TRule>(rules).subspan(first, last - first)};
+        groups[g] = {static_cast<int>(g + 1), GroupTargets[g], rules.subspan(first, last - first)};
         first = last;
     }
     return groups;
 }
 
-constexpr bool WellFormed(const std::array<TRule, RuleCount>& rules, const std::array<TRuleGroup, GroupCount>& groups)
+constexpr bool WellFormed(std::span<const TRule> rules, const std::array<TRuleGroup, GroupCount>& groups)
 {
     std::size_t grouped = 0;
     for (const TRuleGroup& group : groups) {
@@ -242,7 +243,7 @@ static_assert(WellFormed(Rules, RuleBase), "rules numbered R1.. in order, each g
 
 const TRule& RuleById(int id)
 {
-    if (id < 1 || id > static_cast<int>(RuleCount)) {
+    if (id < 1 || static_cast<std::size_t>(id) > Rules.size()) {
         throw std::out_of_range("no rule R" + std::to_string(id));
     }
     return Rules[static_cast<std::size_t>(id - 1)];
@@ -250,7 +251,7 @@ const TRule& RuleById(int id)
 
 const TRuleGroup& GroupById(int id)
 {
-    if (id < 1 || id > static_cast<int>(GroupCount)) {
+    if (id < 1 || static_cast<std::size_t>(id) > RuleBase.size()) {
         throw std::out_of_range("no group G" + std::to_string(id));
     }
     return RuleBase[static_cast<std::size_t>(id - 1)];

@@ -1,4 +1,4 @@
-// The rule base: 60 formulas of molecular physics, grouped by target.
+// The rule base: the formulas of molecular physics, grouped by target.
 #pragma once
 
 #include "Arithmetic.h"
@@ -43,11 +43,8 @@ struct TRuleGroup {
     std::span<const TRule> rules;  // in their in-group order
 };
 
-inline constexpr std::size_t RuleCount = 60;
-inline constexpr std::size_t GroupCount = 16;
-
 // The target of each group, G1 first: the standard order of the groups.
-inline constexpr std::array<TQuantity, GroupCount> GroupTargets{
+inline constexpr auto GroupTargets = std::to_array<TQuantity>({
     qDeltaT,
     qGasWork,
     qInternalEnergy,
@@ -64,7 +61,8 @@ inline constexpr std::array<TQuantity, GroupCount> GroupTargets{
     qDensity,
     qMeanKineticEnergy,
     qMass,
-};
+});
+inline constexpr std::size_t GroupCount = GroupTargets.size();
 
 // The id of the group that computes q, 0 when none does (Mr, ΔV, ΔU, Q).
 constexpr int GroupIdOf(TQuantity q) noexcept
@@ -78,7 +76,7 @@ constexpr int GroupIdOf(TQuantity q) noexcept
 }
 
 // All rules in the standard order; Rules[i].id == i + 1.
-extern const std::array<TRule, RuleCount> Rules;
+extern const std::span<const TRule> Rules;
 // The groups in the standard order; RuleBase[i].id == i + 1.
 extern const std::array<TRuleGroup, GroupCount> RuleBase;
 

@@ -1,17 +1,18 @@
 #include "SoftExtended.h"
 
+#include "BinaryFormats.h"
+
 #include <utility>
 
 namespace {
 
-using u64 = std::uint64_t;
+using Bits::u64;
 
 constexpr u64 TopBit = u64{1} << 63;
-constexpr int MaxBiasedExponent = 0x7FFE;
 
 // A finite value as sign, exponent and significand, the significand shifted
 // so that its leading bit is bit 63 (subnormals too): the value is
-// significand * 2^(exponent - 16446), and a zero has significand 0.
+// significand * 2^(exponent - bias - 63), and a zero has significand 0.
 struct TParts {
     bool negative;
     int exponent;
@@ -29,7 +30,7 @@ TParts Unpack(bool negative, unsigned biasedExponent, u64 significand) noexcept
 
 }  // namespace
 
-// The exact result is (hi + lo / 2^64) * 2^(exponent - 16446) with hi's
+// The exact result is (hi + lo / 2^64) * 2^(exponent - bias - 63) with hi's
 // leading bit set, except that lo need only be exact in its top bit (the
 // half) and in being zero or not.
 TSoftExtended TSoftExtended::Round(bool negative, int exponent, u64 hi, u64 lo)
@@ -53,7 +54,7 @@ TSoftExtended TSoftExtended::Round(bool negative, int exponent, u64 hi, u64 lo)
             ++exponent;
         }
     }
-    if (exponent > MaxBiasedExponent) [[unlikely]] {
+    if (exponent > static_cast<int>(Extended::MaxBiasedExponent)) [[unlikely]] {
         RaiseArithmeticFault(TArithmeticFaultKind::Overflow);
     }
     return TSoftExtended(negative, (hi & TopBit) != 0 ? static_cast<unsigned>(exponent) : 0, hi);
@@ -132,8 +133,10 @@ TSoftExtended TSoftExtended::Multiply(TSoftExtended a, TSoftExtended b)
     if (x.significand == 0 || y.significand == 0) {
         return TSoftExtended(negative, 0, 0);
     }
+    // x * y = (p.hi + p.lo / 2^64) * 2^(x.exponent + y.exponent - 2 * bias - 62),
+    // which Round reads at this exponent.
     Bits::TU128 p = Bits::Multiply(x.significand, y.significand);
-    int exponent = x.exponent + y.exponent - 16382;
+    int exponent = x.exponent + y.exponent - Extended::ExponentBias + 1;
     if ((p.hi & TopBit) == 0) {
         p.hi = (p.hi << 1) | (p.lo >> 63);
         p.lo <<= 1;
@@ -162,10 +165,10 @@ TSoftExtended TSoftExtended::Divide(TSoftExtended a, TSoftExtended b)
     int exponent = x.exponent - y.exponent;
     if (x.significand >= y.significand) {
         q = Bits::Divide(x.significand >> 1, x.significand << 63, y.significand, remainder);
-        exponent += 16383;
+        exponent += Extended::ExponentBias;
     } else {
         q = Bits::Divide(x.significand, 0, y.significand, remainder);
-        exponent += 16382;
+        exponent += Extended::ExponentBias - 1;
     }
     const u64 lo = (remainder >= y.significand - remainder ? TopBit : 0) | (remainder != 0 ? 1 : 0);
     return Round(negative, exponent, q, lo);
@@ -178,28 +181,31 @@ double RoundToDouble(TSoftExtended x)
     if (v.significand == 0) {
         return Bits::BitCast<double>(sign);
     }
-    // The leading bit is worth 2^e; 53 bits are kept from e = -1022 on, fewer
-    // below, down to the quantum 2^-1074.
-    int e = v.exponent - 16383;
-    const int drop = e >= -1022 ? 11 : -1011 - e;
+    // The leading bit is worth 2^e; a double keeps 53 bits of the 64 from its
+    // smallest normal exponent on, fewer below, down to its quantum.
+    constexpr int NormalDrop = Extended::SignificandBits - Binary64::Precision;
+    int e = v.exponent - Extended::ExponentBias;
+    const int drop = e >= Binary64::MinExponent ? NormalDrop : NormalDrop + (Binary64::MinExponent - e);
     if (drop > 64) {
         return Bits::BitCast<double>(sign);
     }
     u64 kept = drop == 64 ? 0 : v.significand >> drop;
-    const u64 rest = v.significand << (64 - drop);  // 11 <= drop <= 64
+    const u64 rest = v.significand << (64 - drop);  // NormalDrop <= drop <= 64
     if (rest > TopBit || (rest == TopBit && (kept & 1) != 0)) {
         ++kept;
     }
-    if (drop > 11) {
-        // A subnormal double; a carry into bit 52 is the smallest normal one.
+    if (drop > NormalDrop) {
+        // A subnormal double; a carry into the leading bit is the smallest
+        // normal one.
         return Bits::BitCast<double>(sign | kept);
     }
-    if ((kept >> 53) != 0) {
+    if ((kept >> Binary64::Precision) != 0) {
         kept >>= 1;
         ++e;
     }
-    if (e > 1023) [[unlikely]] {
+    if (e > Binary64::MaxExponent) [[unlikely]] {
         RaiseArithmeticFault(TArithmeticFaultKind::Overflow);
     }
-    return Bits::BitCast<double>(sign | (static_cast<u64>(e + 1023) << 52) | (kept & ((u64{1} << 52) - 1)));
+    return Bits::BitCast<double>(sign | (static_cast<u64>(e + Binary64::ExponentBias) << Binary64::FractionBits) |
+                                 (kept & Binary64::FractionMask));
 }

@@ -7,27 +7,27 @@
 #pragma once
 
 #include "ArithmeticFault.h"
+#include "BinaryFormats.h"
 #include "Bits.h"
 
 #include <bit>
 #include <cstdint>
 #include <stdexcept>
 
-// The x87 encoding of a finite value: a biased exponent below 0x7FFF, and a
-// leading significand bit that is set exactly when the exponent is not 0.
-constexpr bool IsFiniteExtendedEncoding(unsigned biasedExponent, std::uint64_t significand) noexcept
+// The x87 encoding of a finite value: a biased exponent below all ones, and
+// a leading significand bit that is set exactly when the exponent is not 0.
+constexpr bool IsFiniteExtendedEncoding(unsigned biasedExponent, Bits::u64 significand) noexcept
 {
-    return biasedExponent < 0x7FFF && ((significand >> 63) != 0) == (biasedExponent != 0);
+    return biasedExponent < Extended::ExponentMask &&
+           ((significand & Extended::LeadingBit) != 0) == (biasedExponent != 0);
 }
 
 class TSoftExtended {
 public:
-    using u64 = std::uint64_t;
-
     // A double or a float loads exactly, and implicitly; an infinity or a NaN
     // raises the fault that the first operation on it would.
     constexpr TSoftExtended(double value)  // NOLINT(google-explicit-constructor): loads exactly
-        : TSoftExtended(FromDoubleBits(Bits::BitCast<u64>(value)))
+        : TSoftExtended(FromDoubleBits(Bits::BitCast<Bits::u64>(value)))
     {
     }
     constexpr TSoftExtended(float value)  // NOLINT(google-explicit-constructor): loads exactly
@@ -37,7 +37,7 @@ public:
 
     // The value of the x87 encoding; std::invalid_argument for one that is
     // not a finite value in canonical form.
-    static constexpr TSoftExtended FromBits(bool negative, unsigned biasedExponent, u64 significand)
+    static constexpr TSoftExtended FromBits(bool negative, unsigned biasedExponent, Bits::u64 significand)
     {
         if (!IsFiniteExtendedEncoding(biasedExponent, significand)) {
             throw std::invalid_argument("not a finite 80-bit extended encoding");
@@ -45,9 +45,9 @@ public:
         return TSoftExtended(negative, biasedExponent, significand);
     }
 
-    constexpr bool Negative() const noexcept { return (signAndExponent_ >> 15) != 0; }
-    constexpr unsigned BiasedExponent() const noexcept { return signAndExponent_ & 0x7FFFu; }
-    constexpr u64 Significand() const noexcept { return significand_; }
+    constexpr bool Negative() const noexcept { return (signAndExponent_ & Extended::SignBit) != 0; }
+    constexpr unsigned BiasedExponent() const noexcept { return signAndExponent_ & Extended::ExponentMask; }
+    constexpr Bits::u64 Significand() const noexcept { return significand_; }
 
     friend TSoftExtended operator+(TSoftExtended a, TSoftExtended b) { return Add(a, b, false); }
     friend TSoftExtended operator-(TSoftExtended a, TSoftExtended b) { return Add(a, b, true); }
@@ -60,59 +60,68 @@ public:
     friend double RoundToDouble(TSoftExtended x);
 
 private:
-    constexpr TSoftExtended(bool negative, unsigned biasedExponent, u64 significand) noexcept
+    constexpr TSoftExtended(bool negative, unsigned biasedExponent, Bits::u64 significand) noexcept
         : significand_(significand),
-          signAndExponent_(static_cast<std::uint16_t>((negative ? 0x8000u : 0u) | biasedExponent))
+          signAndExponent_(static_cast<std::uint16_t>((negative ? Extended::SignBit : 0u) | biasedExponent))
     {
     }
 
-    static constexpr TSoftExtended FromDoubleBits(u64 bits)
+    static constexpr TSoftExtended FromDoubleBits(Bits::u64 bits)
     {
         const bool negative = (bits >> 63) != 0;
-        const auto exponent = static_cast<unsigned>((bits >> 52) & 0x7FF);
-        const u64 fraction = bits & ((u64{1} << 52) - 1);
-        if (exponent == 0x7FF) [[unlikely]] {
+        const auto exponent = static_cast<unsigned>((bits >> Binary64::FractionBits) & Binary64::ExponentMask);
+        const Bits::u64 fraction = bits & Binary64::FractionMask;
+        if (exponent == Binary64::ExponentMask) [[unlikely]] {
             RaiseArithmeticFault(fraction == 0 ? TArithmeticFaultKind::Overflow
                                                : TArithmeticFaultKind::InvalidOperation);
         }
         if (exponent != 0) {
-            return TSoftExtended(negative, exponent + (16383 - 1023), (fraction | (u64{1} << 52)) << 11);
+            return TSoftExtended(negative, exponent + (Extended::ExponentBias - Binary64::ExponentBias),
+                                 (fraction | (Bits::u64{1} << Binary64::FractionBits))
+                                     << (Extended::SignificandBits - Binary64::Precision));
         }
         if (fraction == 0) {
             return TSoftExtended(negative, 0, 0);
         }
         // A subnormal double is a normal extended value.
         const int shift = std::countl_zero(fraction);
-        return TSoftExtended(negative, static_cast<unsigned>(16383 - 1011 - shift), fraction << shift);
+        return TSoftExtended(negative,
+                             static_cast<unsigned>(Extended::BiasedExponentFor(Binary64::QuantumExponent - shift)),
+                             fraction << shift);
     }
 
-    // Rounds (hi + lo / 2^64) * 2^(exponent - 16446) to the format.
-    static TSoftExtended Round(bool negative, int exponent, u64 hi, u64 lo);
+    // Rounds (hi + lo / 2^64) at the biased exponent to the format: hi is
+    // worth hi * 2^(exponent - bias - 63), as a significand would be.
+    static TSoftExtended Round(bool negative, int exponent, Bits::u64 hi, Bits::u64 lo);
     // Neither load converts in the floating-point unit, whose mode could
     // treat a subnormal as zero.
     static constexpr TSoftExtended FromFloatBits(std::uint32_t bits)
     {
         const bool negative = (bits >> 31) != 0;
-        const unsigned exponent = (bits >> 23) & 0xFF;
-        const u64 fraction = bits & 0x7FFFFF;
-        if (exponent == 0xFF) [[unlikely]] {
+        const unsigned exponent = (bits >> Binary32::FractionBits) & Binary32::ExponentMask;
+        const Bits::u64 fraction = bits & Binary32::FractionMask;
+        if (exponent == Binary32::ExponentMask) [[unlikely]] {
             RaiseArithmeticFault(fraction == 0 ? TArithmeticFaultKind::Overflow
                                                : TArithmeticFaultKind::InvalidOperation);
         }
         if (exponent != 0) {
-            return TSoftExtended(negative, exponent + (16383 - 127), (fraction | (u64{1} << 23)) << 40);
+            return TSoftExtended(negative, exponent + (Extended::ExponentBias - Binary32::ExponentBias),
+                                 (fraction | (Bits::u64{1} << Binary32::FractionBits))
+                                     << (Extended::SignificandBits - Binary32::Precision));
         }
         if (fraction == 0) {
             return TSoftExtended(negative, 0, 0);
         }
         const int shift = std::countl_zero(fraction);
-        return TSoftExtended(negative, static_cast<unsigned>(16383 - 86 - shift), fraction << shift);
+        return TSoftExtended(negative,
+                             static_cast<unsigned>(Extended::BiasedExponentFor(Binary32::QuantumExponent - shift)),
+                             fraction << shift);
     }
 
     static TSoftExtended Add(TSoftExtended a, TSoftExtended b, bool subtract);
     static TSoftExtended Multiply(TSoftExtended a, TSoftExtended b);
     static TSoftExtended Divide(TSoftExtended a, TSoftExtended b);
 
-    u64 significand_;
+    Bits::u64 significand_;
     std::uint16_t signAndExponent_;
 };

@@ -13,6 +13,7 @@
 #include "NumberText.h"
 #include "SolveCommands.h"
 #include "Window.h"
+#include "WindowWords.h"
 
 #include "ArithmeticFault.h"
 #include "Rules.h"
@@ -34,13 +35,8 @@ constexpr int CaptionHeight = 19;
 constexpr int ClientWidth = WindowWidth - 2 * FrameWidth;
 constexpr int ClientHeight = WindowHeight - 2 * FrameWidth - CaptionHeight;
 
-// The page's own words, beside the desktop's.
-constexpr const char* ResultName = "результат";
-constexpr const char* MarkerSuffix = ": отметка";
-constexpr const char* CopyText = "Скопировать";
-constexpr const char* StepsText = "Как найдено";
-constexpr const char* HelpText = "Справка";
-constexpr const char* HelpHint = "Как пользоваться программой (F1)";
+// The page's own words, for what the desktop leaves to the system: the
+// close buttons of its dialogs and the error box's button.
 constexpr const char* CloseText = "Закрыть";
 constexpr const char* CloseSign = "×";
 constexpr const char* OkText = "OK";
@@ -57,11 +53,6 @@ std::string Shown(std::string_view text)
 std::string Escaped(std::string_view text) { return EscapedHtml(Shown(text)); }
 
 std::string Px(int value) { return std::to_string(value) + "px"; }
-
-std::string MarkerDescription(std::string_view caption)
-{
-    return "«первый шаг» запишет 0 в поле «" + std::string(caption) + "»";
-}
 
 const TMarkerPair* PairOf(const TControl& control)
 {
@@ -92,7 +83,7 @@ std::string ControlHtml(const TControl& control)
     case TControlKind::CheckBox:
         if (pair != nullptr) {
             const std::string_view caption = RowCaptionOf(pair->quantity);
-            return "<input type=\"checkbox\" " + id + " aria-label=\"" + Escaped(caption) + Escaped(MarkerSuffix) +
+            return "<input type=\"checkbox\" " + id + " aria-label=\"" + Escaped(MarkerName(caption)) +
                    "\" aria-description=\"" + Escaped(MarkerDescription(caption)) + "\">\n";
         }
         return "<input type=\"checkbox\" " + id + "><label for=\"" + name + "\" id=\"" + name + "Caption\">" +
@@ -101,21 +92,21 @@ std::string ControlHtml(const TControl& control)
         if (name == "Label1") {
             // A live region: a new result is read out when it shows.
             return "<div " + id + " class=\"label\" role=\"status\" aria-atomic=\"true\" aria-label=\"" +
-                   Escaped(ResultName) + "\"></div>\n";
+                   Escaped(ResultLineName) + "\"></div>\n";
         }
         return "<div " + id + " class=\"label\">" + Escaped(control.caption) + "</div>\n";
     }
     return {};
 }
 
-std::string MenuItem(const char* id, const char* text, const char* keys, const char* ariaKeys)
+std::string MenuItem(const char* id, std::string_view text, const char* keys, const char* ariaKeys)
 {
     return "<div role=\"menuitem\" id=\"" + std::string(id) + "\" tabindex=\"-1\" aria-disabled=\"true\" data-keys=\"" +
            ariaKeys + "\">" + Escaped(text) + "<span class=\"keys\" aria-hidden=\"true\">" + Escaped(keys) +
            "</span></div>\n";
 }
 
-std::string TitleBar(const char* id, const char* title, const char* closeId)
+std::string TitleBar(const char* id, std::string_view title, const char* closeId)
 {
     return "<div class=\"title-bar\"><h2 id=\"" + std::string(id) + "\">" + Escaped(title) +
            "</h2><button type=\"button\" class=\"close\" id=\"" + closeId + "\" aria-label=\"" + Escaped(CloseText) +
@@ -162,11 +153,11 @@ std::string PageHtml(const std::string& programTitle)
         html += ControlHtml(*control);
     }
     // The result line's menu belongs to the window; it shows above it.
-    html += "<div id=\"ResultMenu\" role=\"menu\" aria-label=\"" + Escaped(ResultName) + "\" popover=\"manual\">\n";
-    html += MenuItem("CopyResult", CopyText, "Ctrl+Shift+C", "Control+Shift+C");
-    html += MenuItem("ShowSteps", StepsText, "F1", "F1");
+    html += "<div id=\"ResultMenu\" role=\"menu\" aria-label=\"" + Escaped(ResultLineName) + "\" popover=\"manual\">\n";
+    html += MenuItem("CopyResult", CopyResultText, "Ctrl+Shift+C", "Control+Shift+C");
+    html += MenuItem("ShowSteps", StepsTitle, "F1", "F1");
     html += "<div role=\"separator\"></div>\n";
-    html += MenuItem("ShowHelp", HelpText, "F1", "F1");
+    html += MenuItem("ShowHelp", HelpTitle, "F1", "F1");
     html += "</div>\n";
 
     html += "</main>\n</div>\n";
@@ -179,14 +170,14 @@ std::string PageHtml(const std::string& programTitle)
             "</button></div>\n</dialog>\n";
 
     html += "<dialog id=\"Steps\" aria-labelledby=\"StepsTitle\">\n";
-    html += TitleBar("StepsTitle", StepsText, "StepsClose");
+    html += TitleBar("StepsTitle", StepsTitle, "StepsClose");
     html +=
         "<div id=\"StepsText\" class=\"lines\" role=\"region\" tabindex=\"0\" aria-labelledby=\"StepsTitle\"></div>\n";
     html += "<div class=\"buttons\"><button type=\"button\" id=\"StepsHelp\" title=\"" + Escaped(HelpHint) + "\">" +
-            Escaped(HelpText) + "</button></div>\n</dialog>\n";
+            Escaped(HelpTitle) + "</button></div>\n</dialog>\n";
 
     html += "<dialog id=\"Help\" aria-labelledby=\"HelpTitle\">\n";
-    html += TitleBar("HelpTitle", HelpText, "HelpClose");
+    html += TitleBar("HelpTitle", HelpTitle, "HelpClose");
     html += "<div id=\"HelpText\" role=\"region\" tabindex=\"0\" aria-labelledby=\"HelpTitle\"></div>\n</dialog>\n";
     html += "</body>\n</html>\n";
     return html;

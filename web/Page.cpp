@@ -37,10 +37,10 @@ public:
             }
             return control;
         };
-        for (std::size_t n = 1; n <= EditCount; ++n) {
+        for (int n = 1; n <= EditCount; ++n) {
             edits_.push_back(find("Edit" + std::to_string(n)));
         }
-        for (std::size_t n = 1; n <= CheckBoxCount; ++n) {
+        for (int n = 1; n <= CheckBoxCount; ++n) {
             checkBoxes_.push_back(find("CheckBox" + std::to_string(n)));
         }
         result_ = find("Label1");

@@ -4,6 +4,7 @@
 #include "Arithmetic.h"
 #include "ErrorBox.h"
 #include "Unit1.h"
+#include "Window.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -135,7 +136,7 @@ private:
 
     static void Type(TForm1& form, std::initializer_list<std::pair<int, const char*>> values)
     {
-        for (int n = 1; n <= 20; ++n) {
+        for (int n = 1; n <= EditCount; ++n) {
             form.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n))->setText(QStringLiteral("0"));
         }
         for (const auto& [edit, text] : values) {

@@ -84,7 +84,7 @@ TEST_F(Accessibility, EveryFieldAndMarkerIsFoundByItsQuantity)
 // Buttons, labels and the two conditions are named by what they show.
 TEST_F(Accessibility, CaptionedControlsKeepTheirCaptionsAsNames)
 {
-    int found = 0;
+    std::size_t found = 0;
     for (const TControl& row : Controls) {
         const bool named =
             row.kind == TControlKind::CheckBox ? row.caption != row.name : row.kind != TControlKind::Edit;
@@ -97,8 +97,9 @@ TEST_F(Accessibility, CaptionedControlsKeepTheirCaptionsAsNames)
         EXPECT_EQ(FindOne(role, Utf8(row.caption)), Control(Utf8(row.name))) << row.name;
         ++found;
     }
-    // 18 buttons, three labels, "m=coust" and "p=coust".
-    EXPECT_EQ(found, 23);
+    // Every button, every label but the empty result line, and the two
+    // condition boxes.
+    EXPECT_EQ(found, CountOf(TControlKind::Button) + CountOf(TControlKind::Label) - 1 + ConditionBoxes.size());
 }
 
 TEST_F(Accessibility, ResultLineIsFoundByNameAndReadAfterASolve)
@@ -111,7 +112,7 @@ TEST_F(Accessibility, ResultLineIsFoundByNameAndReadAfterASolve)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->characterCount(), 0);
 
-    for (int n = 1; n <= 20; ++n) {
+    for (int n = 1; n <= EditCount; ++n) {
         form_->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n))->setText(QStringLiteral("0"));
     }
     form_->Edit1->setText(QStringLiteral("2"));

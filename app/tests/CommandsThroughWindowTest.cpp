@@ -87,12 +87,12 @@ public:
     // clicking only the boxes that do.
     void Enter(const TWindowState& wanted) const
     {
-        for (int n = 1; n <= 20; ++n) {
+        for (int n = 1; n <= EditCount; ++n) {
             if (Edit(n)->text() != wanted.texts[static_cast<std::size_t>(n - 1)]) {
                 Type(n, wanted.texts[static_cast<std::size_t>(n - 1)]);
             }
         }
-        for (int n = 1; n <= 22; ++n) {
+        for (int n = 1; n <= CheckBoxCount; ++n) {
             Tick(n, wanted.Tick(n));
         }
     }
@@ -125,7 +125,7 @@ bool Names(const TSolveCase& c, int edit)
 TWindowState WindowOf(const TSolveCase& c, char32_t mark, const std::vector<int>& alsoTicked = {})
 {
     TWindowState state;
-    for (int n = 1; n <= 20; ++n) {
+    for (int n = 1; n <= EditCount; ++n) {
         state.Text(n) = Utf8(c.FieldText(n, mark));
     }
     for (const std::vector<int>* boxes : {&c.ticks, &alsoTicked}) {
@@ -142,7 +142,7 @@ struct TSetting {
     const char* name;
     QLocale::Language language;
     char32_t mark;
-    bool markersTicked;  // the 20 markers and "m=coust" ticked throughout
+    bool markersTicked;  // every box but "p=coust" ticked throughout
 };
 
 // Names the CTest case.
@@ -157,7 +157,7 @@ protected:
         ASSERT_TRUE(window_->Active());
         ASSERT_EQ(window_->Mark(), GetParam().mark);
         if (GetParam().markersTicked) {
-            for (int box = 1; box <= 22; ++box) {
+            for (int box = 1; box <= CheckBoxCount; ++box) {
                 if (box != PressureConstantBox) {
                     alsoTicked_.push_back(box);
                 }
@@ -267,11 +267,11 @@ TEST(CommandErrorsThroughTheWindow, NameTheFieldsInReadOrder)
     const TLocaleScope locale(QLocale::c());
     TReadRecorder recorder;
     ReadQuantities(recorder, U'.');
-    ASSERT_EQ(recorder.read.size(), 20u);
+    ASSERT_EQ(recorder.read.size(), static_cast<std::size_t>(EditCount));
 
     const TDrivenWindow window;
     ASSERT_TRUE(window.Active());
-    for (int n = 1; n <= 20; ++n) {
+    for (int n = 1; n <= EditCount; ++n) {
         window.Type(n, QStringLiteral("bad%1").arg(n));
     }
     TBoxWatcher watcher;
@@ -294,7 +294,7 @@ TEST(CommandErrorsThroughTheWindow, QuoteAPastedTextWhole)
 {
     const TDrivenWindow window;
     ASSERT_TRUE(window.Active());
-    for (int n = 1; n <= 20; ++n) {
+    for (int n = 1; n <= EditCount; ++n) {
         window.Edit(n)->setText(QStringLiteral("0"));
     }
     const QString withNul = QStringLiteral("1") + QChar(u'\0') + QStringLiteral("2");
@@ -381,15 +381,15 @@ TEST(CommandsThroughTheWindow, FirstStepThenSolve)
         // A new problem on an empty window. The markers are found by where
         // they stand: one zeroing another field would leave a field empty,
         // and the solve would fail on it.
-        for (int n = 1; n <= 20; ++n) {
+        for (int n = 1; n <= EditCount; ++n) {
             window.Edit(n)->setText(QString());
         }
-        for (int box = 1; box <= 22; ++box) {
+        for (int box = 1; box <= CheckBoxCount; ++box) {
             const int field = FieldBeside(window.Form(), box);
             window.Tick(box, field != 0 && !Names(*problem, field));
         }
         window.Click(FirstStepButton);
-        for (int n = 1; n <= 20; ++n) {
+        for (int n = 1; n <= EditCount; ++n) {
             EXPECT_EQ(window.Edit(n)->text(), Names(*problem, n) ? QString() : QStringLiteral("0")) << "Edit" << n;
         }
 

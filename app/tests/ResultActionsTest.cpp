@@ -100,10 +100,10 @@ protected:
 
     QLineEdit* Edit(int n) const { return form_->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n)); }
 
-    std::array<QString, 20> Texts() const
+    std::array<QString, EditCount> Texts() const
     {
-        std::array<QString, 20> texts;
-        for (int n = 1; n <= 20; ++n) {
+        std::array<QString, EditCount> texts;
+        for (int n = 1; n <= EditCount; ++n) {
             texts[static_cast<std::size_t>(n - 1)] = Edit(n)->text();
         }
         return texts;
@@ -113,7 +113,7 @@ protected:
     // constant pressure, the mass asked for.
     void TypeFourSweepProblem() const
     {
-        for (int n = 1; n <= static_cast<int>(EditCount); ++n) {
+        for (int n = 1; n <= EditCount; ++n) {
             Edit(n)->setText(Utf8(FourSweepProblem.FieldText(n, U',')));
         }
         for (const int box : FourSweepProblem.ticks) {
@@ -216,7 +216,7 @@ protected:
     // Work with p and ΔV given, p=coust not ticked.
     void TypeWorkProblem() const
     {
-        for (int n = 1; n <= 20; ++n) {
+        for (int n = 1; n <= EditCount; ++n) {
             Edit(n)->setText(QStringLiteral("0"));
         }
         Edit(7)->setText(QStringLiteral("200"));
@@ -440,18 +440,18 @@ TEST_F(ResultActions, ToolTipShowsTheFormulasOnly)
     EXPECT_EQ(ToolTipOfResult(), Utf8("введено: p = 100000 Па"));
 }
 
-// Nothing of this joins the window: the client keeps its 64 controls and
-// Tab still walks the same 60, with the menu used and the list open.
+// Nothing of this joins the window: the client keeps its controls and Tab
+// still walks the same chain, with the menu used and the list open.
 TEST_F(ResultActions, TheWindowKeepsItsControlsAndTabChain)
 {
     const auto walk = [this] {
         form_->Button1->setFocus();
         QWidgetList walked;
-        for (int i = 0; i < 60; ++i) {
+        for (std::size_t i = 0; i < TabStopCount; ++i) {
             walked.push_back(QApplication::focusWidget());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        EXPECT_EQ(QApplication::focusWidget(), form_->Button1) << "wraps round after 60";
+        EXPECT_EQ(QApplication::focusWidget(), form_->Button1) << "wraps round after " << TabStopCount;
         return walked;
     };
     const QWidget* client = form_->Label1->parentWidget();

@@ -4,6 +4,7 @@
 
 #include "QStringPrinter.h"
 #include "Unit1.h"
+#include "Window.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -17,8 +18,8 @@
 #include <ostream>
 
 struct TWindowState {
-    std::array<QString, 20> texts;
-    std::array<bool, 22> ticks{};
+    std::array<QString, EditCount> texts;  // Edit1 first
+    std::array<bool, CheckBoxCount> ticks{};
     QString result;
 
     friend bool operator==(const TWindowState&, const TWindowState&) = default;
@@ -57,7 +58,7 @@ inline int FieldBeside(const TForm1& form, int box)
     const QRect marker = BoxOf(form, box)->geometry();
     int beside = 0;
     int nearest = 8;
-    for (int n = 1; n <= 20; ++n) {
+    for (int n = 1; n <= EditCount; ++n) {
         const QRect field = EditOf(form, n)->geometry();
         if (field.top() != marker.top()) {
             continue;
@@ -76,10 +77,10 @@ inline int FieldBeside(const TForm1& form, int box)
 inline TWindowState StateOf(const TForm1& form)
 {
     TWindowState state;
-    for (int n = 1; n <= 20; ++n) {
+    for (int n = 1; n <= EditCount; ++n) {
         state.Text(n) = EditOf(form, n)->text();
     }
-    for (int n = 1; n <= 22; ++n) {
+    for (int n = 1; n <= CheckBoxCount; ++n) {
         state.ticks[static_cast<std::size_t>(n - 1)] = BoxOf(form, n)->isChecked();
     }
     state.result = form.Label1->text();

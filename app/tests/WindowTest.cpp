@@ -51,7 +51,7 @@ protected:
 
     void FillAll(const QString& text) const
     {
-        for (int n = 1; n <= 20; ++n) {
+        for (int n = 1; n <= EditCount; ++n) {
             Edit(n)->setText(text);
         }
     }
@@ -161,7 +161,7 @@ TEST_F(WindowTest, MembersAreTheNamedControls)
 // caption put on the wrong control would not fit it.
 TEST_F(WindowTest, EveryCaptionShowsWhole)
 {
-    int measured = 0;
+    std::size_t measured = 0;
     for (const TControl& row : Controls) {
         if (row.caption.empty() || CaptionUnseen(row)) {
             continue;
@@ -182,8 +182,9 @@ TEST_F(WindowTest, EveryCaptionShowsWhole)
         EXPECT_LE(textWidth, room) << row.name << ": " << row.caption;
         ++measured;
     }
-    // 18 buttons, "m=coust" and "p=coust", and three labels.
-    EXPECT_EQ(measured, 23);
+    // Every button, every label but the empty result line, and the two
+    // condition boxes.
+    EXPECT_EQ(measured, CountOf(TControlKind::Button) + CountOf(TControlKind::Label) - 1 + ConditionBoxes.size());
 }
 
 TEST_F(WindowTest, ScrollBarsAppearOnlyWhenTheWindowIsTooSmall)
@@ -224,7 +225,7 @@ TEST_F(WindowTest, ScrollBarsAppearOnlyWhenTheWindowIsTooSmall)
     ASSERT_EQ(QApplication::focusWidget(), form_->CheckBox22);
     EXPECT_TRUE(view.contains(shown(form_->CheckBox22)));
 
-    form_->resize(594, 498);
+    form_->resize(WindowWidth, WindowHeight);
     QTest::qWait(20);
     EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(area->verticalScrollBar()->isVisible());
@@ -251,10 +252,10 @@ TEST_F(WindowTest, ALongResultWidensTheScrollRange)
 
 TEST_F(WindowTest, StartsEmptyWithFocusOnButton1)
 {
-    for (int n = 1; n <= 20; ++n) {
+    for (int n = 1; n <= EditCount; ++n) {
         EXPECT_TRUE(Edit(n)->text().isEmpty()) << n;
     }
-    for (int n = 1; n <= 22; ++n) {
+    for (int n = 1; n <= CheckBoxCount; ++n) {
         EXPECT_FALSE(Box(n)->isChecked()) << n;
     }
     EXPECT_TRUE(Result().isEmpty());
@@ -263,7 +264,7 @@ TEST_F(WindowTest, StartsEmptyWithFocusOnButton1)
 
 // From Button1, Tab visits every control but the labels in the described
 // tab order, and wraps round.
-TEST_F(WindowTest, TabWalksTheSixtyControlsInOrder)
+TEST_F(WindowTest, TabWalksEveryControlButTheLabelsInOrder)
 {
     std::vector<const TControl*> byTab;
     for (const TControl& row : Controls) {
@@ -273,7 +274,7 @@ TEST_F(WindowTest, TabWalksTheSixtyControlsInOrder)
     }
     std::sort(byTab.begin(), byTab.end(),
               [](const TControl* a, const TControl* b) { return a->tabOrder < b->tabOrder; });
-    ASSERT_EQ(byTab.size(), 60u);
+    ASSERT_EQ(byTab.size(), TabStopCount);
 
     std::vector<QString> expected;
     std::vector<QString> walked;
@@ -360,8 +361,8 @@ TEST_F(WindowTest, EachButtonRunsItsOwnCommand)
     FillAll(QStringLiteral("0"));
     std::vector<QString> sentences;
     TBoxWatcher watcher;
-    for (int button = 1; button <= 18; ++button) {
-        if (button == 15) {
+    for (int button = 1; button <= ButtonCount; ++button) {
+        if (button == FirstStepButton) {
             continue;  // the first step, below
         }
         const QString expected =
@@ -382,7 +383,7 @@ TEST_F(WindowTest, EachButtonRunsItsOwnCommand)
     EXPECT_EQ(Result(), sentences.back()) << "the first step leaves the result alone";
 
     EXPECT_TRUE(watcher.Boxes().empty());
-    for (int n = 1; n <= 20; ++n) {
+    for (int n = 1; n <= EditCount; ++n) {
         EXPECT_EQ(Edit(n)->text(), QStringLiteral("0")) << n;
     }
 }
@@ -490,10 +491,10 @@ protected:
     {
         // A number, text that is no number, and nothing: all are replaced.
         const QString texts[] = {QStringLiteral("300"), QStringLiteral("abc"), QString()};
-        for (int n = 1; n <= 20; ++n) {
+        for (int n = 1; n <= EditCount; ++n) {
             Edit(n)->setText(texts[n % 3]);
         }
-        for (int n = 1; n <= 22; ++n) {
+        for (int n = 1; n <= CheckBoxCount; ++n) {
             Box(n)->setChecked(false);
         }
         form_->Label1->SetCaption(Utf8("масса равна 5кг"));
@@ -525,7 +526,7 @@ protected:
     std::vector<int> Markers() const
     {
         std::vector<int> markers;
-        for (int box = 1; box <= 22; ++box) {
+        for (int box = 1; box <= CheckBoxCount; ++box) {
             if (FieldBeside(*form_, box) != 0) {
                 markers.push_back(box);
             }
@@ -547,21 +548,20 @@ TEST_F(FirstStepTest, EachMarkerZeroesTheFieldBesideIt)
     }
     std::sort(fields.begin(), fields.end());
     EXPECT_EQ(std::unique(fields.begin(), fields.end()), fields.end()) << "two markers beside one field";
-    EXPECT_EQ(fields.size(), 20u);
+    EXPECT_EQ(fields.size(), static_cast<std::size_t>(EditCount));
 }
 
-// The two boxes with no field beside them are the conditions; "p=coust" is
-// one of them.
+// The boxes with no field beside them are the two conditions, "m=coust" and
+// "p=coust".
 TEST_F(FirstStepTest, OnlyTheTwoConditionBoxesTicked)
 {
     std::vector<int> conditions;
-    for (int box = 1; box <= 22; ++box) {
+    for (int box = 1; box <= CheckBoxCount; ++box) {
         if (FieldBeside(*form_, box) == 0) {
             conditions.push_back(box);
         }
     }
-    ASSERT_EQ(conditions.size(), 2u);
-    EXPECT_NE(std::find(conditions.begin(), conditions.end(), PressureConstantBox), conditions.end());
+    ASSERT_EQ(conditions, std::vector<int>(ConditionBoxes.begin(), ConditionBoxes.end()));
     ExpectFirstStep(conditions, {});
 }
 

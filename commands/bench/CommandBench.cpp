@@ -1,7 +1,8 @@
-// One whole click of a solve command: twenty parses, four sweeps, one
+// One whole click of a solve command: a parse per field, four sweeps, one
 // format, through a window stand-in that only holds texts.
 #include "Explanation.h"
 #include "SolveCommands.h"
+#include "Window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,8 +13,8 @@ namespace {
 
 class TTextWindow final : public TWindowPort {
 public:
-    std::array<std::string, 21> edits;
-    std::array<bool, 23> ticks{};
+    std::array<std::string, EditCount + 1> edits;  // by number; [0] unused
+    std::array<bool, CheckBoxCount + 1> ticks{};
     std::string caption;
 
     std::string EditText(int edit) const override { return edits[static_cast<std::size_t>(edit)]; }
@@ -26,7 +27,7 @@ public:
 TTextWindow AirProblem()
 {
     TTextWindow window;
-    for (std::size_t i = 1; i <= 20; ++i) {
+    for (std::size_t i = 1; i < window.edits.size(); ++i) {
         window.edits[i] = "0";
     }
     window.edits[1] = "2";
@@ -34,7 +35,7 @@ TTextWindow AirProblem()
     window.edits[6] = "300";
     window.edits[5] = "1,5";
     window.edits[17] = "10";
-    window.ticks[18] = true;
+    window.ticks[PressureConstantBox] = true;
     return window;
 }
 

@@ -114,6 +114,11 @@ TEST(Explanation, NumbersTakeTheDecimalMark)
     EXPECT_EQ(ExplanationLines(energy, Comma)[1],
               "1. внутренняя энергия U = ((1,5 · ν) · R) · T = ((1,5 · 2) · 8,31) · 300,5 = 7491,465 Дж");
     EXPECT_EQ(ExplanationLines(energy, Comma).back(), "Постоянные: R = 8,31 Дж/(моль·К)");
+    // A mark of two bytes; and one that UTF-8 cannot hold, which the
+    // coefficients write as the numbers do.
+    EXPECT_EQ(ExplanationLines(energy, U'٫')[1],
+              "1. внутренняя энергия U = ((1٫5 · ν) · R) · T = ((1٫5 · 2) · 8٫31) · 300٫5 = 7491٫465 Дж");
+    EXPECT_EQ(ExplanationLines(energy, char32_t{0xD800})[1], ExplanationLines(energy, FullStop)[1]);
 }
 
 // Only the constants the chain used are listed, and "p = const" only when a

@@ -1,5 +1,5 @@
-// A stand-in for the window: twenty field texts, twenty-two ticks, the result
-// line, and a log of what a command asked for and wrote.
+// A stand-in for the window: a text for every field, a tick for every box,
+// the result line, and a log of what a command asked for and wrote.
 #pragma once
 
 #include "Window.h"

@@ -14,7 +14,7 @@ namespace {
 TFakeWindow WindowWithTexts()
 {
     TFakeWindow window;
-    for (std::size_t i = 1; i <= 20; ++i) {
+    for (std::size_t i = 1; i < window.edits.size(); ++i) {
         window.edits[i] = i % 3 == 0 ? "" : (i % 3 == 1 ? "300" : "не число");
     }
     window.caption = "масса равна 2кг";
@@ -31,7 +31,7 @@ TEST(FirstStep, EachMarkerZeroesExactlyItsOwnField)
         window.ticks[static_cast<std::size_t>(pair.checkBox)] = true;
         RunFirstStep(window);
         SCOPED_TRACE("CheckBox" + std::to_string(pair.checkBox));
-        for (int edit = 1; edit <= 20; ++edit) {
+        for (int edit = 1; edit <= EditCount; ++edit) {
             const auto i = static_cast<std::size_t>(edit);
             EXPECT_EQ(window.edits[i], edit == pair.edit ? "0" : before.edits[i]) << "Edit" << edit;
         }
@@ -64,8 +64,9 @@ TEST(FirstStep, SharedCases)
         std::sort(zeroed.begin(), zeroed.end());
         EXPECT_EQ(written, zeroed) << "only the zeroed fields are written";
         EXPECT_TRUE(window.editsRead.empty()) << "the first step never reads a field";
-        EXPECT_EQ(std::count(window.boxesAsked.begin(), window.boxesAsked.end(), 17), 0);
-        EXPECT_EQ(std::count(window.boxesAsked.begin(), window.boxesAsked.end(), PressureConstantBox), 0);
+        for (const int box : ConditionBoxes) {
+            EXPECT_EQ(std::count(window.boxesAsked.begin(), window.boxesAsked.end(), box), 0) << "CheckBox" << box;
+        }
 
         RunFirstStep(window);
         EXPECT_EQ(window.edits, expected.edits) << "pressed twice";

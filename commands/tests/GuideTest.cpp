@@ -1,7 +1,7 @@
 #include "Guide.h"
 
-#include "Explanation.h"
 #include "NumberText.h"
+#include "Quantities.h"
 #include "SolveCases.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ TEST(Guide, SaysWhatTheUserGuideSays)
     ASSERT_FALSE(guide.empty()) << FIZIKA_USER_GUIDE;
     const std::string help = GuideHtml(U',');
     for (const TConstantInfo& info : ConstantTable) {
-        const std::string value = FormatNumber(ConstantValue(info.constant), U',') + " " + info.unit;
+        const std::string value = FormatNumber(RoundToDouble(info.value), U',') + " " + info.unit;
         EXPECT_TRUE(Contains(help, std::string(info.name) + " " + info.symbol + " = " + value)) << info.symbol;
         EXPECT_TRUE(Contains(guide, std::string(info.name) + " " + info.symbol + " | " + value)) << info.symbol;
     }

@@ -7,6 +7,7 @@
 #include "NumberText.h"
 
 #include "Arithmetic.h"
+#include "Bits.h"
 
 #include <gmp.h>
 #include <mpfr.h>
@@ -25,7 +26,7 @@
 
 namespace {
 
-using u64 = std::uint64_t;
+using Bits::u64;
 
 // MPFR exponents: a value is 0.1b...b * 2^e.
 constexpr mpfr_exp_t ExtendedEmin = -16444;  // smallest subnormal 2^-16445

@@ -32,7 +32,7 @@ TFakeWindow AllZero()
 TFakeWindow WindowOf(const TSolveCase& c, char32_t mark)
 {
     TFakeWindow window;
-    for (int edit = 1; edit <= 20; ++edit) {
+    for (int edit = 1; edit <= EditCount; ++edit) {
         window.edits[static_cast<std::size_t>(edit)] = c.FieldText(edit, mark);
     }
     for (const int box : c.ticks) {
@@ -51,14 +51,16 @@ std::string Name(const TSolveCase& c, int button, char32_t mark)
 
 TEST(SolveCommands, EverySolveButtonHasOneRow)
 {
-    std::vector<int> buttons;
-    for (const TSolveCommand& command : SolveCommands) {
-        buttons.push_back(command.button);
-        EXPECT_EQ(&SolveCommandOf(command.button), &command);
+    for (int button = 1; button <= ButtonCount; ++button) {
+        if (button == FirstStepButton) {
+            EXPECT_THROW(SolveCommandOf(button), std::out_of_range);
+        } else {
+            EXPECT_EQ(SolveCommandOf(button).button, button);
+        }
     }
-    EXPECT_EQ(buttons, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18}));
-    EXPECT_THROW(SolveCommandOf(FirstStepButton), std::out_of_range);
-    EXPECT_THROW(SolveCommandOf(19), std::out_of_range);
+    EXPECT_EQ(SolveCommands.size(), static_cast<std::size_t>(ButtonCount - 1)) << "every button but the first step";
+    EXPECT_THROW(SolveCommandOf(ButtonCount + 1), std::out_of_range);
+    EXPECT_THROW(SolveCommandOf(0), std::out_of_range);
 }
 
 // The shared problems through the whole pipeline of a click: the sentence,

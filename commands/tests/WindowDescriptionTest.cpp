@@ -98,7 +98,12 @@ TEST(WindowDescription, NamesAndNumbersAgree)
                                                                         : "CheckBox";
         EXPECT_EQ(control.name, kind + std::to_string(control.number));
     }
-    // A field and a marker for every quantity; the two condition boxes besides.
-    EXPECT_EQ(OfKind(TControlKind::Edit).size(), QuantityCount);
-    EXPECT_EQ(OfKind(TControlKind::CheckBox).size(), QuantityCount + 2);
+}
+
+// The window's shape, pinned on purpose: a control more or less, or another
+// number of fields, is a change of the window, to be made here as well.
+TEST(WindowDescription, FixedShape)
+{
+    EXPECT_EQ(Controls.size(), 64u);
+    EXPECT_EQ(EditCount, 20);
 }

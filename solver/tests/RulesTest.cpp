@@ -122,7 +122,7 @@ public:
 };
 
 // Quantities by their formula symbols, so that the cases below read like the
-// physics; all twenty, whether a case names them or not.
+// physics; all of them, whether a case names them or not.
 namespace sym {
 [[maybe_unused]] inline constexpr TQuantity m = qMass, M = qMolarMass, Mr = qRelativeMass, nu = qAmount, V = qVolume,
                                             T = qTemperature, p = qPressure, n = qConcentration, m0 = qParticleMass,
@@ -136,9 +136,9 @@ TEST(RuleFormulas, EveryCaseStoresTheExactModelResult)
     std::set<int> covered;
     for (const TRuleCase& c : RuleCases)
         covered.insert(c.rule);
-    ASSERT_EQ(covered.size(), RuleCount + 1) << "every rule and the heat balance have cases";
+    ASSERT_EQ(covered.size(), Rules.size() + 1) << "every rule and the heat balance have cases";
     ASSERT_EQ(*covered.begin(), 0);
-    ASSERT_EQ(*covered.rbegin(), static_cast<int>(RuleCount));
+    ASSERT_EQ(*covered.rbegin(), static_cast<int>(Rules.size()));
     ASSERT_TRUE(std::any_of(RuleCases.begin(), RuleCases.end(), [](const TRuleCase& c) {
         return !SameBits(c.expected, c.inDouble);
     })) << "the cases should include one where double arithmetic gives another result";
@@ -180,7 +180,7 @@ TEST(RuleTable, RulesAreTheModelsInTheStandardOrder)
         EXPECT_STREQ(code.formulaText, model.formula);
     }
     EXPECT_THROW(RuleById(0), std::out_of_range);
-    EXPECT_THROW(RuleById(61), std::out_of_range);
+    EXPECT_THROW(RuleById(static_cast<int>(Rules.size()) + 1), std::out_of_range);
 }
 
 TEST(RuleTable, GroupsAreTheRunsOfOneTarget)
@@ -213,7 +213,7 @@ TEST(RuleTable, GroupsAreTheRunsOfOneTarget)
         }
     }
     EXPECT_THROW(GroupById(0), std::out_of_range);
-    EXPECT_THROW(GroupById(17), std::out_of_range);
+    EXPECT_THROW(GroupById(static_cast<int>(GroupCount) + 1), std::out_of_range);
 }
 
 // From each rule's typical case, by the model's table: a known target, an

@@ -23,7 +23,7 @@
 
 namespace {
 
-using u64 = std::uint64_t;
+using Bits::u64;
 
 // The wide helpers: the portable paths against the compiler's 128-bit
 // arithmetic (or the intrinsics), on random and extreme operands.

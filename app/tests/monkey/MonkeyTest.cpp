@@ -11,6 +11,7 @@
 #include "NumberText.h"
 #include "SolveCommands.h"
 #include "Unit1.h"
+#include "Window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,10 +42,6 @@
 
 namespace {
 
-constexpr int EditCount = 20;
-constexpr int BoxCount = 22;
-constexpr int ButtonCount = 18;
-constexpr int FirstStepButton = 15;
 constexpr long DefaultActions = 20000;
 constexpr std::uint64_t DefaultSeed = 1859;
 
@@ -94,7 +91,7 @@ std::string Difference(const TWindowState& expected, const TWindowState& actual)
                    Shown(actual.texts[n]);
         }
     }
-    for (int i = 0; i < BoxCount; ++i) {
+    for (int i = 0; i < CheckBoxCount; ++i) {
         const auto n = static_cast<std::size_t>(i);
         if (expected.ticks[n] != actual.ticks[n]) {
             out += "\n  CheckBox" + std::to_string(i + 1) + ": expected " + (expected.ticks[n] ? "ticked" : "unticked");
@@ -403,7 +400,7 @@ protected:
             edits_[static_cast<std::size_t>(n - 1)] = form_->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n));
             ASSERT_NE(Edit(n), nullptr) << n;
         }
-        for (int n = 1; n <= BoxCount; ++n) {
+        for (int n = 1; n <= CheckBoxCount; ++n) {
             boxes_[static_cast<std::size_t>(n - 1)] = form_->findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(n));
             ASSERT_NE(Box(n), nullptr) << n;
         }
@@ -431,7 +428,7 @@ protected:
         for (int n = 1; n <= EditCount; ++n) {
             state.Text(n) = Edit(n)->text();
         }
-        for (int n = 1; n <= BoxCount; ++n) {
+        for (int n = 1; n <= CheckBoxCount; ++n) {
             state.ticks[static_cast<std::size_t>(n - 1)] = Box(n)->isChecked();
         }
         state.result = form_->Label1->text();
@@ -482,7 +479,7 @@ protected:
 
     std::unique_ptr<TForm1> form_;
     std::array<QLineEdit*, EditCount> edits_{};
-    std::array<QCheckBox*, BoxCount> boxes_{};
+    std::array<QCheckBox*, CheckBoxCount> boxes_{};
     std::array<QPushButton*, ButtonCount> buttons_{};
 };
 
@@ -561,7 +558,7 @@ TEST_F(MonkeyTest, EveryActionChangesOnlyWhatItMay)
             QTest::keyClick(Edit(n), key, modifiers);
             focusedEdit = n;
         } else if (kind < 640) {
-            const int n = 1 + make.Below(BoxCount);
+            const int n = 1 + make.Below(CheckBoxCount);
             const int how = make.Below(100);
             what = "tick CheckBox" + std::to_string(n) + (how < 70 ? " by mouse" : " by Space");
             if (how < 70) {
