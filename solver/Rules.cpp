@@ -224,8 +224,13 @@ constexpr bool WellFormed(std::span<const TRule> rules, const std::array<TRuleGr
         }
     }
     for (std::size_t i = 0; i < rules.size(); ++i) {
-        if (rules[i].id != static_cast<int>(i + 1)) {
+        if (rules[i].id < 1) {
             return false;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (rules[j].id == rules[i].id) {
+                return false;
+            }
         }
         for (const TQuantity source : rules[i].sources) {
             if (source == rules[i].target) {
@@ -239,14 +244,16 @@ constexpr bool WellFormed(std::span<const TRule> rules, const std::array<TRuleGr
 }  // namespace
 
 constexpr std::array<TRuleGroup, GroupCount> RuleBase = GroupsOf(Rules);
-static_assert(WellFormed(Rules, RuleBase), "rules numbered R1.. in order, each group one run of its target");
+static_assert(WellFormed(Rules, RuleBase), "each rule its own id, each group one run of its target");
 
 const TRule& RuleById(int id)
 {
-    if (id < 1 || static_cast<std::size_t>(id) > Rules.size()) {
-        throw std::out_of_range("no rule R" + std::to_string(id));
+    for (const TRule& rule : Rules) {
+        if (rule.id == id) {
+            return rule;
+        }
     }
-    return Rules[static_cast<std::size_t>(id - 1)];
+    throw std::out_of_range("no rule R" + std::to_string(id));
 }
 
 const TRuleGroup& GroupById(int id)

@@ -75,7 +75,9 @@ constexpr int GroupIdOf(TQuantity q) noexcept
     return 0;
 }
 
-// All rules in the standard order; Rules[i].id == i + 1.
+// All rules in the standard order. A rule keeps its id wherever it stands:
+// R1 ... R60 run in order, and a rule added later takes the next free id,
+// so that no id a reader or a test knows changes.
 extern const std::span<const TRule> Rules;
 // The groups in the standard order; RuleBase[i].id == i + 1.
 extern const std::array<TRuleGroup, GroupCount> RuleBase;

@@ -334,7 +334,9 @@ def show(node):
 
 
 RULES = [Rule(line) for line in RULE_TABLE.strip().splitlines()]
-assert [r.id for r in RULES] == list(range(1, 61))
+# A rule keeps its id wherever it stands in the table.
+RULE = {r.id: r for r in RULES}
+assert len(RULE) == len(RULES) and 0 not in RULE
 # Only R48 reads a quantity (V) that it does not require.
 assert [(r.id, r.also_reads) for r in RULES if r.also_reads] == [(48, ["V"])]
 assert [r.id for r in RULES if r.constant_pressure] == [2, 3]
@@ -670,7 +672,7 @@ WORKED = [
 def check_worked_examples(log):
     ok = True
     for rid, values, text, _ in WORKED:
-        rule = RULES[rid - 1]
+        rule = RULE[rid]
         env = env_of(values)
         got = stored(rule.tree, env)
         want = to_float(decimal(text, DOUBLE))
@@ -679,7 +681,7 @@ def check_worked_examples(log):
         log(f"  R{rid} {values}: {float(got)!r} ({float(got).hex()}), nearest double to "
             f"{text}: {status}")
     try:
-        stored(RULES[29].tree, {"m0": from_float(1e300)})
+        stored(RULE[30].tree, {"m0": from_float(1e300)})
         log("  R30 m0 = 1e300: no overflow: DIFFERS")
         ok = False
     except Overflow:
