@@ -41,9 +41,6 @@ const TConstantInfo* ConstantBySymbol(std::string_view symbol)
 // " кг", or nothing for a pure number.
 std::string UnitAfter(const char* unit) { return *unit == '\0' ? std::string() : std::string(" ") + unit; }
 
-// "масса m"
-std::string NameAndSymbol(TQuantity q) { return std::string(InfoOf(q).name) + " " + InfoOf(q).symbol; }
-
 // "m = 2 кг"
 std::string ValueWithUnit(TQuantity q, double value, char32_t decimalMark)
 {
@@ -120,54 +117,6 @@ std::string Substituted(double value, char32_t decimalMark)
 {
     const std::string text = FormatNumber(value, decimalMark);
     return std::signbit(value) ? "(" + text + ")" : text;
-}
-
-std::string Formula(const TRule& rule, char32_t decimalMark)
-{
-    return std::string(InfoOf(rule.target).symbol) + " = " +
-           Rewrite(rule.formulaText, decimalMark, [](std::string_view token) { return std::string(token); });
-}
-
-// "2. концентрация n = ρ / m0 = 1,2 / 4,98E-26 = 2,408E25 м⁻³"
-std::string StepLine(std::size_t number, const TRuleFiring& firing, char32_t decimalMark)
-{
-    const TRule& rule = *firing.rule;
-    std::string line = std::to_string(number) + ". " + InfoOf(rule.target).name + " " + Formula(rule, decimalMark);
-    line += " = ";
-    line += Rewrite(rule.formulaText, decimalMark, [&](std::string_view token) {
-        if (const TQuantityInfo* info = QuantityBySymbol(token)) {
-            return Substituted(firing.before[info->quantity], decimalMark);
-        }
-        if (const TConstantInfo* info = ConstantBySymbol(token)) {
-            return FormatNumber(RoundToDouble(info->value), decimalMark);
-        }
-        return std::string(token);
-    });
-    line += " = " + FormatNumber(firing.result, decimalMark) + UnitAfter(InfoOf(rule.target).unit);
-    return line;
-}
-
-// The constants the chain's formulas use, in the order of their table.
-std::vector<const TConstantInfo*> ConstantsUsed(const std::vector<TRuleFiring>& chain)
-{
-    std::array<bool, ConstantTable.size()> used{};
-    for (const TRuleFiring& firing : chain) {
-        ForEachToken(
-            firing.rule->formulaText,
-            [&](std::string_view token) {
-                if (const TConstantInfo* info = ConstantBySymbol(token)) {
-                    used[static_cast<std::size_t>(info - ConstantTable.data())] = true;
-                }
-            },
-            [](char) {});
-    }
-    std::vector<const TConstantInfo*> constants;
-    for (std::size_t i = 0; i < ConstantTable.size(); ++i) {
-        if (used[i]) {
-            constants.push_back(&ConstantTable[i]);
-        }
-    }
-    return constants;
 }
 
 // The rules that could have set the shown quantity: its group, and the
@@ -254,6 +203,60 @@ std::string MissingList(const TExplanation& explanation)
 
 }  // namespace
 
+std::string NameAndSymbol(TQuantity q) { return std::string(InfoOf(q).name) + " " + InfoOf(q).symbol; }
+
+std::string FormulaLine(const TRule& rule, char32_t decimalMark)
+{
+    return std::string(InfoOf(rule.target).symbol) + " = " +
+           Rewrite(rule.formulaText, decimalMark, [](std::string_view token) { return std::string(token); });
+}
+
+std::string StepLine(std::size_t number, const TRuleFiring& firing, char32_t decimalMark)
+{
+    const TRule& rule = *firing.rule;
+    std::string line = std::to_string(number) + ". " + InfoOf(rule.target).name + " " + FormulaLine(rule, decimalMark);
+    line += " = ";
+    line += Rewrite(rule.formulaText, decimalMark, [&](std::string_view token) {
+        if (const TQuantityInfo* info = QuantityBySymbol(token)) {
+            return Substituted(firing.before[info->quantity], decimalMark);
+        }
+        if (const TConstantInfo* info = ConstantBySymbol(token)) {
+            return FormatNumber(RoundToDouble(info->value), decimalMark);
+        }
+        return std::string(token);
+    });
+    line += " = " + FormatNumber(firing.result, decimalMark) + UnitAfter(InfoOf(rule.target).unit);
+    return line;
+}
+
+std::vector<const TConstantInfo*> ConstantsUsed(const std::vector<TRuleFiring>& steps)
+{
+    std::array<bool, ConstantTable.size()> used{};
+    for (const TRuleFiring& firing : steps) {
+        ForEachToken(
+            firing.rule->formulaText,
+            [&](std::string_view token) {
+                if (const TConstantInfo* info = ConstantBySymbol(token)) {
+                    used[static_cast<std::size_t>(info - ConstantTable.data())] = true;
+                }
+            },
+            [](char) {});
+    }
+    std::vector<const TConstantInfo*> constants;
+    for (std::size_t i = 0; i < ConstantTable.size(); ++i) {
+        if (used[i]) {
+            constants.push_back(&ConstantTable[i]);
+        }
+    }
+    return constants;
+}
+
+std::string ConstantLine(const TConstantInfo& constant, char32_t decimalMark)
+{
+    return std::string(constant.symbol) + " = " + FormatNumber(RoundToDouble(constant.value), decimalMark) +
+           UnitAfter(constant.unit);
+}
+
 TExplanation ExplainRecord(const TSolveInputs& inputs, const TSweepRecord& record, const TQuantityValues& finalValues)
 {
     const TQuantity shown = inputs.command->shownQuantity;
@@ -327,7 +330,7 @@ std::vector<std::string> ExplanationLines(const TExplanation& explanation, char3
         if (explanation.nearest == nullptr) {
             break;
         }
-        const std::string formula = Formula(*explanation.nearest, decimalMark);
+        const std::string formula = FormulaLine(*explanation.nearest, decimalMark);
         if (const std::string missing = MissingList(explanation); !missing.empty()) {
             lines.push_back("Не хватает: " + missing + " — для формулы " + formula + ".");
         } else if (!explanation.nearestGaveZero) {
@@ -361,8 +364,7 @@ std::vector<std::string> ExplanationLines(const TExplanation& explanation, char3
                         UnitAfter(InfoOf(explanation.shown).unit));
         std::vector<std::string> constants;
         for (const TConstantInfo* info : ConstantsUsed(explanation.chain)) {
-            constants.push_back(std::string(info->symbol) + " = " +
-                                FormatNumber(RoundToDouble(info->value), decimalMark) + UnitAfter(info->unit));
+            constants.push_back(ConstantLine(*info, decimalMark));
         }
         if (!constants.empty()) {
             lines.push_back("Постоянные: " + Joined(constants));
@@ -384,7 +386,7 @@ std::vector<std::string> ExplanationInShort(const TExplanation& explanation, cha
             return {"не найдено — не хватает: " + missing};
         }
         if (explanation.nearest != nullptr && explanation.nearestGaveZero) {
-            return {"не найдено — формула " + Formula(*explanation.nearest, decimalMark) + " дала 0"};
+            return {"не найдено — формула " + FormulaLine(*explanation.nearest, decimalMark) + " дала 0"};
         }
         return {"не найдено"};
     }
@@ -393,7 +395,7 @@ std::vector<std::string> ExplanationInShort(const TExplanation& explanation, cha
     }
     std::vector<std::string> lines;
     for (const TRuleFiring& firing : explanation.chain) {
-        lines.push_back(Formula(*firing.rule, decimalMark));
+        lines.push_back(FormulaLine(*firing.rule, decimalMark));
     }
     return lines;
 }

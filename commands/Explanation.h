@@ -46,3 +46,16 @@ std::vector<std::string> ExplanationLines(const TExplanation& explanation, char3
 // The same in short, for a tool tip: the formulas alone, "введено: …", or
 // "не найдено …" with what was missing.
 std::vector<std::string> ExplanationInShort(const TExplanation& explanation, char32_t decimalMark);
+
+// The pieces every written solution is made of, the window's and a
+// problem's, so that both write a step alike.
+// "масса m"
+std::string NameAndSymbol(TQuantity q);
+// "p = (k · n) · T"
+std::string FormulaLine(const TRule& rule, char32_t decimalMark);
+// "2. концентрация n = ρ / m0 = 1,2 / 4,98338870431894E-26 = 2,408E25 м⁻³"
+std::string StepLine(std::size_t number, const TRuleFiring& firing, char32_t decimalMark);
+// The constants the steps' formulas use, in the order of their table.
+std::vector<const TConstantInfo*> ConstantsUsed(const std::vector<TRuleFiring>& steps);
+// "R = 8,31 Дж/(моль·К)"
+std::string ConstantLine(const TConstantInfo& constant, char32_t decimalMark);

@@ -18,7 +18,8 @@ using Bits::u64;
 
 constexpr bool IsScalarValue(char32_t c) noexcept { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
-// The UTF-8 bytes of a Unicode scalar value.
+}  // namespace
+
 TMarkText EncodeUtf8(char32_t c) noexcept
 {
     const auto byte = [](char32_t bits) { return static_cast<char>(static_cast<unsigned char>(bits)); };
@@ -35,6 +36,8 @@ TMarkText EncodeUtf8(char32_t c) noexcept
              byte(0x80 | (c & 0x3F))},
             4};
 }
+
+namespace {
 
 // 0-9 for a digit, something larger for any other byte.
 inline unsigned DigitValue(char c) noexcept

@@ -49,6 +49,9 @@ struct TMarkText {
 };
 TMarkText MarkText(char32_t decimalMark) noexcept;
 
+// The UTF-8 bytes of a Unicode scalar value: the core's one encoder.
+TMarkText EncodeUtf8(char32_t c) noexcept;
+
 // The powers of ten by which ParseNumber scales, each the nearest extended
 // value, written as its encoding (biased exponent, significand). A decimal
 // exponent n is applied as 10^(n mod 32), then 10^(32 * (n / 32 mod 16)),

@@ -85,8 +85,6 @@ std::string Mantissa(const std::string& digits, const std::string& mark)
     return digits.size() > 1 ? digits.substr(0, 1) + mark + digits.substr(1) : digits;
 }
 
-std::string Utf8(char32_t c) { return ProblemText::Encode(std::u32string(1, c)); }
-
 std::string Superscript(int n)
 {
     static constexpr const char* Digits[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
@@ -264,7 +262,7 @@ std::string DecimalText(const TDecimal& value, char32_t decimalMark, int minimum
     if (static_cast<int>(digits.size()) < minimumDigits) {
         digits.resize(static_cast<std::size_t>(minimumDigits), '0');
     }
-    const std::string mark = Utf8(decimalMark);
+    const std::string mark(MarkText(decimalMark).View());
     const int magnitude = value.Magnitude();
     const std::string sign = value.Negative() ? "-" : "";
     if (magnitude < -3 || magnitude > 4) {

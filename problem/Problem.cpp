@@ -282,6 +282,9 @@ void TReader::ReadStatement(const TSpan& part)
         for (const TLabel& row : Labels) {
             if (label == Key(row.spelling, TCase::Ignored)) {
                 (this->*row.read)(part.From(colon + 1).Trimmed());
+                if (row.read == &TReader::ReadGas) {
+                    problem_.statements.push_back(part.Text());
+                }
                 return;
             }
         }
@@ -374,6 +377,7 @@ void TReader::ReadConstant(const TSpan& part, const TSpan& symbol)
     if (!problem_.IsConstant(meaning.quantity)) {
         problem_.constants.push_back(meaning.quantity);
     }
+    problem_.statements.push_back(part.Text());
 }
 
 void TReader::ReadValue(const TSpan& part, const TSpan& symbol, const TSpan& value)
@@ -440,6 +444,7 @@ void TReader::ReadValue(const TSpan& part, const TSpan& symbol, const TSpan& val
     Claim(meaning.quantity, symbol);
     problem_.given.push_back({meaning.quantity, symbol.line->number, static_cast<int>(symbol.begin) + 1, part.Text(),
                               symbol.Text(), *number, unit, !unitText.Empty(), measured, meaning.squared, si, siValue});
+    problem_.statements.push_back(part.Text());
     NoteSlips(problem_.given.back(), meaning);
 }
 

@@ -74,6 +74,9 @@ struct TProblem {
     const TGas* gas = nullptr;         // the gas named, if any
     std::optional<TGasKind> gasKind;   // the named gas's kind, or the kind named alone
     std::vector<TNote> notes;          // in the order of their lines
+    // What the problem states, part by part as typed: the values, the gas,
+    // what is held constant; the wanted quantity left out. «Дано:» lists it.
+    std::vector<std::string> statements;
 
     // The value given for q: nullptr when the problem does not give it. A
     // value written as 0 is given.

@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include "NumberText.h"
+
 #include <utility>
 
 namespace ProblemText {
@@ -75,23 +77,8 @@ std::string Encode(std::u32string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    const auto byte = [](char32_t bits) { return static_cast<char>(static_cast<unsigned char>(bits)); };
     for (const char32_t c : text) {
-        if (c < 0x80) {
-            out += byte(c);
-        } else if (c < 0x800) {
-            out += byte(0xC0 | (c >> 6));
-            out += byte(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += byte(0xE0 | (c >> 12));
-            out += byte(0x80 | ((c >> 6) & 0x3F));
-            out += byte(0x80 | (c & 0x3F));
-        } else {
-            out += byte(0xF0 | (c >> 18));
-            out += byte(0x80 | ((c >> 12) & 0x3F));
-            out += byte(0x80 | ((c >> 6) & 0x3F));
-            out += byte(0x80 | (c & 0x3F));
-        }
+        out += EncodeUtf8(c).View();
     }
     return out;
 }
