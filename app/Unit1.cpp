@@ -123,6 +123,8 @@ public:
 
     bool IsChecked(int checkBox) const override { return Numbered(form_.checkBoxes_, checkBox)->isChecked(); }
 
+    void SetChecked(int checkBox, bool checked) override { Numbered(form_.checkBoxes_, checkBox)->setChecked(checked); }
+
     void SetResultCaption(std::string_view text) override { form_.SetResultCaption(Utf8(text)); }
 
 private:

@@ -223,6 +223,17 @@ constexpr const TMarkerPair& RowOf(TQuantity q)
     throw std::out_of_range("the window shows no field for this quantity");
 }
 
+// Whether the window has a field for q.
+constexpr bool ShowsField(TQuantity q)
+{
+    for (const TMarkerPair& pair : MarkerPairs) {
+        if (pair.quantity == q) {
+            return true;
+        }
+    }
+    return false;
+}
+
 constexpr int EditOf(TQuantity q) { return RowOf(q).edit; }
 constexpr int MarkerOf(TQuantity q) { return RowOf(q).checkBox; }
 

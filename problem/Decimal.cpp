@@ -241,16 +241,25 @@ double TDecimal::ToDouble() const
     if (IsZero()) {
         return 0.0;
     }
-    // One digit before the mark keeps the written exponent as small as the
-    // value allows; ParseNumber reads the same digits and power of ten
-    // whatever the layout.
-    std::string text = negative_ ? "-" : "";
-    text += digits_[0];
-    if (digits_.size() > 1) {
-        text += '.' + digits_.substr(1);
+    return ParseNumber(FieldText(*this, U'.'), U'.');
+}
+
+std::string FieldText(const TDecimal& value, char32_t decimalMark)
+{
+    if (value.IsZero()) {
+        return "0";
     }
-    text += 'E' + std::to_string(Magnitude());
-    return ParseNumber(text, U'.');
+    // ParseNumber reads the same digits and power of ten whatever the
+    // layout, so the field may look as the window's own numbers do: written
+    // out where FormatNumber writes them out, with one digit before the mark
+    // and an exponent elsewhere.
+    const std::string mark(MarkText(decimalMark).View());
+    const std::string sign = value.Negative() ? "-" : "";
+    const int magnitude = value.Magnitude();
+    if (magnitude < -4 || magnitude > 14) {
+        return sign + Mantissa(value.Digits(), mark) + "E" + std::to_string(magnitude);
+    }
+    return sign + WrittenOut(value.Digits(), magnitude, mark);
 }
 
 std::string DecimalText(const TDecimal& value, char32_t decimalMark, int minimumDigits)

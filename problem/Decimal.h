@@ -48,6 +48,11 @@ private:
     int exponent_ = 0;
 };
 
+// The value as a field of the window takes it, with the window's mark:
+// "0,0016", "6,02E23". The field reads back exactly the double ToDouble
+// gives.
+std::string FieldText(const TDecimal& value, char32_t decimalMark);
+
 // The value with the decimal mark, at least minimumDigits significant digits
 // (trailing zeros added, never removed), written out in full from 0,001 up to
 // 100 000 and as "7,53·10²⁵" (superscript digits and minus) outside that.

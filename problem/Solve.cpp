@@ -22,14 +22,24 @@ double GasMolarMass(const TGas& gas) { return TDecimal::FromText(gas.molarMass).
 
 }  // namespace
 
-TQuantityValues WindowValues(const TProblem& problem)
+TWindowDecimals WindowDecimals(const TProblem& problem)
 {
-    TQuantityValues values;
+    TWindowDecimals decimals{};
     for (const TGivenValue& given : problem.given) {
-        values[given.quantity] = given.value;
+        decimals[given.quantity] = given.si;
     }
     if (problem.gas != nullptr && problem.Given(qMolarMass) == nullptr) {
-        values[qMolarMass] = GasMolarMass(*problem.gas);
+        decimals[qMolarMass] = TDecimal::FromText(problem.gas->molarMass);
+    }
+    return decimals;
+}
+
+TQuantityValues WindowValues(const TProblem& problem)
+{
+    const TWindowDecimals decimals = WindowDecimals(problem);
+    TQuantityValues values;
+    for (std::size_t q = 0; q < QuantityCount; ++q) {
+        values.values[q] = decimals[q].ToDouble();
     }
     return values;
 }

@@ -29,7 +29,10 @@ struct TProblemSolution {
 };
 
 // The values a problem gives, as the window's fields would hold them: its SI
-// values, the named gas's M where no M is written, 0 for everything else.
+// values, the named gas's M where no M is written, 0 for everything else;
+// exactly, and as the doubles the fields read.
+using TWindowDecimals = std::array<TDecimal, QuantityCount>;
+TWindowDecimals WindowDecimals(const TProblem& problem);
 TQuantityValues WindowValues(const TProblem& problem);
 
 TProblemSolution SolveProblem(const TProblem& problem);

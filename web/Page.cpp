@@ -55,6 +55,8 @@ public:
 
     bool IsChecked(int checkBox) const override { return Numbered(checkBoxes_, checkBox)["checked"].as<bool>(); }
 
+    void SetChecked(int checkBox, bool checked) override { Numbered(checkBoxes_, checkBox).set("checked", checked); }
+
     void SetResultCaption(std::string_view text) override { result_.set("textContent", std::string(text)); }
 
 private:

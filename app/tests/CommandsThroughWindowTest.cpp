@@ -253,6 +253,7 @@ public:
     }
     void SetEditText(int, std::string_view) override {}
     bool IsChecked(int) const override { return false; }
+    void SetChecked(int, bool) override {}
     void SetResultCaption(std::string_view) override {}
 
     mutable std::vector<int> read;

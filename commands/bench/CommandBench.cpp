@@ -20,6 +20,7 @@ public:
     std::string EditText(int edit) const override { return edits[static_cast<std::size_t>(edit)]; }
     void SetEditText(int edit, std::string_view text) override { edits[static_cast<std::size_t>(edit)] = text; }
     bool IsChecked(int checkBox) const override { return ticks[static_cast<std::size_t>(checkBox)]; }
+    void SetChecked(int checkBox, bool checked) override { ticks[static_cast<std::size_t>(checkBox)] = checked; }
     void SetResultCaption(std::string_view text) override { caption = text; }
 };
 

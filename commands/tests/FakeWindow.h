@@ -42,6 +42,7 @@ public:
         boxesAsked.push_back(checkBox);
         return ticks.at(static_cast<std::size_t>(checkBox));
     }
+    void SetChecked(int checkBox, bool checked) override { ticks.at(static_cast<std::size_t>(checkBox)) = checked; }
     void SetResultCaption(std::string_view text) override
     {
         ++captionWrites;

@@ -122,6 +122,7 @@ public:
     }
     void SetEditText(int edit, std::string_view) override { wroteEdit = edit; }
     bool IsChecked(int box) const override { return state_.Tick(box); }
+    void SetChecked(int box, bool) override { tickedBox = box; }
     void SetResultCaption(std::string_view text) override
     {
         result = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -129,6 +130,7 @@ public:
 
     std::optional<QString> result;
     int wroteEdit = 0;
+    int tickedBox = 0;
 
 private:
     const TWindowState& state_;
@@ -595,6 +597,7 @@ TEST_F(MonkeyTest, EveryActionChangesOnlyWhatItMay)
                     expectedBox = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
                 }
                 ASSERT_EQ(copy.wroteEdit, 0) << "a solve command wrote Edit" << copy.wroteEdit;
+                ASSERT_EQ(copy.tickedBox, 0) << "a solve command ticked CheckBox" << copy.tickedBox;
                 if (expectedBox) {
                     expectedFocus = Button(n);
                 }

@@ -1,0 +1,237 @@
+#include "SchoolForm.h"
+
+#include "Explanation.h"
+#include "Guide.h"
+#include "NumberText.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string UnitAfter(std::string_view unit) { return unit.empty() ? std::string() : " " + std::string(unit); }
+
+std::string Joined(const std::vector<std::string>& items, std::string_view separator)
+{
+    std::string out;
+    for (const std::string& item : items) {
+        out += (out.empty() ? "" : std::string(separator)) + item;
+    }
+    return out;
+}
+
+// The unit of the SI value of what a given value measures: "кг", "м/с".
+std::string_view SiUnitText(const TGivenValue& given) { return given.unit.unit->measures; }
+
+bool IsSiUnit(const TUnitUse& use) { return use.prefix == nullptr && use.unit == &SiUnitOf(use.unit->measures); }
+
+// How a given value became SI, or nothing when it was SI as written.
+std::vector<std::string> SiLines(const TGivenValue& given, char32_t decimalMark)
+{
+    if (given.unit.unit == nullptr) {
+        return {};  // a pure number
+    }
+    const auto text = [decimalMark](const TDecimal& value) { return DecimalText(value, decimalMark); };
+    const std::string symbol = InfoOf(given.quantity).symbol;
+    const std::string as = text(given.number) + " " + UnitText(given.unit);
+    const TDecimal scaled = given.number * FactorOf(given.unit);
+    std::vector<std::string> lines;
+    if (given.squared) {
+        // v: the speed first, then its square.
+        if (!IsSiUnit(given.unit)) {
+            lines.push_back(given.symbol + " = " + as + " = " + text(given.measured) + UnitAfter(SiUnitText(given)));
+        }
+        lines.push_back(symbol + " = " + given.symbol + " · " + given.symbol + " = " + text(given.measured) + " · " +
+                        text(given.measured) + " = " + text(given.si) + UnitAfter(InfoOf(given.quantity).unit));
+        return lines;
+    }
+    const TDecimal offset = OffsetOf(given.unit);
+    if (!offset.IsZero() && !IsChange(given.quantity)) {
+        // T = t + 273, as school books count.
+        const std::string from = given.symbol != symbol ? given.symbol + " + " + text(offset) : as;
+        lines.push_back(symbol + " = " + from + " = " + text(scaled) + " + " + text(offset) + " = " + text(given.si) +
+                        UnitAfter(SiUnitText(given)));
+        return lines;
+    }
+    if (!IsSiUnit(given.unit)) {
+        lines.push_back(given.symbol + " = " + as + " = " + text(given.si) + UnitAfter(SiUnitText(given)));
+    }
+    return lines;
+}
+
+// The formula a step fired reads M: the named gas's, when no M is written.
+bool ReadsMolarMass(const TRuleFiring& firing)
+{
+    const auto reads = [](const TQuantityList& list) {
+        return std::find(list.begin(), list.end(), qMolarMass) != list.end();
+    };
+    return reads(firing.rule->sources) || reads(firing.rule->alsoReads);
+}
+
+std::string GasMolarMassLine(const TGas& gas, char32_t decimalMark)
+{
+    return std::string(InfoOf(qMolarMass).symbol) + " = " +
+           DecimalText(TDecimal::FromText(gas.molarMass), decimalMark) + UnitAfter(InfoOf(qMolarMass).unit) + " (" +
+           gas.name + ")";
+}
+
+// "T ≈ 385 К"; "=" where three figures are the value the window shows, which
+// then needs no second, exact one.
+std::string AnswerLine(const std::string& symbol, double value, std::string_view unit, char32_t decimalMark)
+{
+    const TDecimal shown = TDecimal::FromDouble(value).RoundedTo(15);
+    const bool exact = shown == shown.RoundedTo(3);
+    return symbol + (exact ? " = " : " ≈ ") + AnswerText(value, decimalMark) + UnitAfter(unit);
+}
+
+std::string NotFound(const TProblemSolution& solution, char32_t decimalMark)
+{
+    if (solution.nearest == nullptr) {
+        return "нельзя найти: в программе нет формулы, по которой находят " + NameAndSymbol(solution.wanted);
+    }
+    std::vector<std::string> missing;
+    for (const TQuantity q : solution.missing) {
+        missing.push_back(NameAndSymbol(q));
+    }
+    if (solution.constantPressureMissing) {
+        missing.emplace_back("условие p = const");
+    }
+    const std::string formula = FormulaLine(*solution.nearest, decimalMark);
+    if (missing.empty()) {
+        return "нельзя найти: формула " + formula + " не дала ответа";
+    }
+    return "нельзя найти: не хватает: " + Joined(missing, ", ") + " — для формулы " + formula;
+}
+
+}  // namespace
+
+TSchoolForm WriteSchoolForm(const TProblem& problem, const TProblemSolution& solution, char32_t decimalMark)
+{
+    TSchoolForm form;
+    form.given = problem.statements;
+    for (const TGivenValue& given : problem.given) {
+        for (std::string& line : SiLines(given, decimalMark)) {
+            form.si.push_back(std::move(line));
+        }
+    }
+    const bool gasMolarMassUsed =
+        problem.gas != nullptr && problem.Given(qMolarMass) == nullptr &&
+        (solution.fromGas || std::any_of(solution.steps.begin(), solution.steps.end(), ReadsMolarMass));
+    if (gasMolarMassUsed) {
+        form.constants.push_back(GasMolarMassLine(*problem.gas, decimalMark));
+    }
+    for (const TConstantInfo* constant : ConstantsUsed(solution.steps)) {
+        form.constants.push_back(ConstantLine(*constant, decimalMark));
+    }
+
+    const TQuantity wanted = solution.wanted;
+    const bool speed = problem.wanted.squared;
+    const std::string symbol = speed ? problem.wanted.symbol : std::string(InfoOf(wanted).symbol);
+    const std::string unit = speed ? "м/с" : InfoOf(wanted).unit;
+    form.wanted = symbol;
+
+    for (std::size_t i = 0; i < solution.steps.size(); ++i) {
+        form.steps.push_back(StepLine(i + 1, solution.steps[i], decimalMark));
+    }
+    if (solution.fromGas) {
+        form.steps.push_back(NameAndSymbol(wanted) + " газа «" + problem.gas->name +
+                             "» = " + FormatNumber(solution.value, decimalMark) + UnitAfter(unit));
+    }
+    if (speed && solution.found) {
+        const double square = solution.steps.back().result;
+        form.steps.push_back(std::to_string(solution.steps.size() + 1) + ". средняя квадратичная скорость " + symbol +
+                             " = √" + InfoOf(wanted).symbol + " = √" + FormatNumber(square, decimalMark) + " = " +
+                             FormatNumber(solution.value, decimalMark) + UnitAfter(unit));
+    }
+
+    if (solution.found) {
+        form.answer = AnswerLine(symbol, solution.value, unit, decimalMark);
+        if (form.answer.find(" ≈ ") != std::string::npos) {
+            form.exact = FormatNumber(solution.value, decimalMark) + UnitAfter(unit);
+        }
+    } else {
+        form.answer = NotFound(solution, decimalMark);
+    }
+    for (const TNote& note : problem.notes) {
+        form.notes.push_back(note.text);
+    }
+    return form;
+}
+
+std::string SchoolFormText(const TSchoolForm& form, const std::string& heading)
+{
+    std::string text;
+    const auto line = [&text](const std::string& l) { text += l + "\n"; };
+    const auto block = [&](const char* title, const std::vector<std::string>& lines) {
+        if (!lines.empty()) {
+            line(title);
+            for (const std::string& l : lines) {
+                line(l);
+            }
+        }
+    };
+    if (!heading.empty()) {
+        line(heading);
+    }
+    block("Дано:", form.given);
+    block("СИ:", form.si);
+    block("Постоянные:", form.constants);
+    line("Найти: " + form.wanted);
+    block("Решение:", form.steps);
+    line("Ответ: " + form.answer + (form.exact.empty() ? "" : " (точнее: " + form.exact + ")"));
+    block("Примечания:", form.notes);
+    return text;
+}
+
+std::string SchoolFormHtml(const TSchoolForm& form, const std::string& heading)
+{
+    const auto paragraphs = [](const char* title, const std::vector<std::string>& lines, const char* kind) {
+        if (lines.empty()) {
+            return std::string();
+        }
+        std::string html = "<div class=\"" + std::string(kind) + "\"><p class=\"title\">" + title + "</p>";
+        for (const std::string& l : lines) {
+            html += "<p>" + EscapedHtml(l) + "</p>";
+        }
+        return html + "</div>";
+    };
+    std::string html = "<article class=\"problem\">";
+    if (!heading.empty()) {
+        html += "<h2>" + EscapedHtml(heading) + "</h2>";
+    }
+    // A table rather than a grid: the desktop's rich text lays out tables
+    // too, and the two columns keep together on paper.
+    html += "<table class=\"school\"><tr><td class=\"left\">";
+    html += paragraphs("Дано:", form.given, "given");
+    html += paragraphs("СИ:", form.si, "si");
+    html += paragraphs("Постоянные:", form.constants, "constants");
+    html += "<p class=\"wanted\"><span class=\"title\">Найти:</span> " + EscapedHtml(form.wanted) + "</p>";
+    html += "</td><td class=\"right\">";
+    html += paragraphs("Решение:", form.steps, "steps");
+    html += "<p class=\"answer\"><span class=\"title\">Ответ:</span> " + EscapedHtml(form.answer) + "</p>";
+    if (!form.exact.empty()) {
+        html += "<p class=\"exact\">точнее: " + EscapedHtml(form.exact) + "</p>";
+    }
+    html += paragraphs("Примечания:", form.notes, "notes");
+    html += "</td></tr></table></article>\n";
+    return html;
+}
+
+std::string HtmlPage(const std::string& title, const std::string& body)
+{
+    // Paper first: a problem never breaks across pages, and the rules
+    // between the columns are the ones a notebook draws.
+    static constexpr const char* Style =
+        "body{font-family:'DejaVu Sans',sans-serif;font-size:11pt;margin:1.5em;color:#000;background:#fff}"
+        "h1{font-size:14pt}h2{font-size:12pt;margin:1em 0 .3em}"
+        "article.problem{break-inside:avoid;page-break-inside:avoid;margin-bottom:1.2em}"
+        "table.school{border-collapse:collapse;width:100%}"
+        "table.school td{vertical-align:top;padding:.2em .8em}"
+        "td.left{border-right:1px solid #000;width:35%;white-space:nowrap}"
+        "p{margin:.15em 0}.title{font-weight:bold}"
+        "p.wanted{border-top:1px solid #000;padding-top:.2em;margin-top:.4em}"
+        "p.answer{margin-top:.4em}p.exact,.notes p{color:#444}"
+        "@page{margin:15mm}";
+    return "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + EscapedHtml(title) +
+           "</title>\n<style>" + Style + "</style>\n</head>\n<body>\n<h1>" + EscapedHtml(title) + "</h1>\n" + body +
+           "</body>\n</html>\n";
+}
