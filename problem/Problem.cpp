@@ -552,7 +552,9 @@ std::variant<TProblem, std::vector<TProblemError>> ReadProblem(std::string_view 
         TLine line{ProblemText::Decode(utf8), {}, firstLine + static_cast<int>(index)};
         line.folded.resize(line.typed.size());
         std::transform(line.typed.begin(), line.typed.end(), line.folded.begin(), Fold);
-        const TSpan whole{&line, 0, line.typed.size()};
+        // A teacher's remark runs from "#" to the end of its line.
+        const TSpan all{&line, 0, line.typed.size()};
+        const TSpan whole = all.Until(all.Find(U'#'));
         for (std::size_t start = 0;;) {
             const std::size_t semicolon = whole.From(start).Find(U';');
             reader.ReadPart({&line, start, semicolon});
@@ -569,6 +571,13 @@ std::vector<TProblemText> SplitProblems(std::string_view file)
 {
     std::vector<TProblemText> problems;
     bool open = false;
+    bool read = false;  // the open problem has a line that is more than a remark
+    const auto close = [&] {
+        if (open && !read) {
+            problems.pop_back();  // remarks alone, such as a sheet's heading
+        }
+        open = false;
+    };
     ForEachLine(file, [&](std::size_t index, std::string_view line) {
         std::u32string visible;
         for (const char32_t c : ProblemText::Decode(line)) {
@@ -577,16 +586,19 @@ std::vector<TProblemText> SplitProblems(std::string_view file)
             }
         }
         if (visible.empty() || (visible.size() >= 3 && visible.find_first_not_of(U'-') == std::u32string::npos)) {
-            open = false;
+            close();
             return;
         }
         if (!open) {
             problems.push_back({static_cast<int>(index) + 1, {}});
             open = true;
+            read = false;
         } else {
             problems.back().text += '\n';
         }
+        read = read || visible[0] != U'#';
         problems.back().text.append(line);
     });
+    close();
     return problems;
 }

@@ -9,7 +9,8 @@
 // A part is a line, or a piece of one between ";". It gives a value
 // ("m = 16 г", "Дано: m = 16 г"), names the one wanted quantity ("Найти: T",
 // "T = ?", "T - ?"), holds a quantity constant ("p = const"), or names the
-// gas or its kind ("газ: кислород", "газ: одноатомный"). Symbols, units and
+// gas or its kind ("газ: кислород", "газ: одноатомный"). A line's text from
+// "#" on is a remark, and not read. Symbols, units and
 // gases are those of Tables.h; a symbol's case is its meaning (m and M, t and
 // T). Numbers take "," or ".", spaces between thousands, and a power of ten
 // as "1,6e-19", "2·10^5", "2×10⁵" or "10⁻³". A number without a unit is in
@@ -103,7 +104,8 @@ inline constexpr std::array<TQuantity, 2> ConstantQuantities{qPressure, qMass};
 std::variant<TProblem, std::vector<TProblemError>> ReadProblem(std::string_view text, int firstLine = 1);
 
 // The problems of a file: separated by blank lines or a line "---", each
-// with the line number of its first line.
+// with the line number of its first line. A stretch of remarks alone (a
+// sheet's heading) is no problem.
 struct TProblemText {
     int firstLine;
     std::string text;

@@ -229,7 +229,7 @@ std::string HtmlPage(const std::string& title, const std::string& body)
         "td.left{border-right:1px solid #000;width:35%;white-space:nowrap}"
         "p{margin:.15em 0}.title{font-weight:bold}"
         "p.wanted{border-top:1px solid #000;padding-top:.2em;margin-top:.4em}"
-        "p.answer{margin-top:.4em}p.exact,.notes p{color:#444}"
+        "p.answer{margin-top:.4em}p.exact,.notes p{color:#444}p.error{color:#a00000}"
         "@page{margin:15mm}";
     return "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + EscapedHtml(title) +
            "</title>\n<style>" + Style + "</style>\n</head>\n<body>\n<h1>" + EscapedHtml(title) + "</h1>\n" + body +

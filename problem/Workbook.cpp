@@ -1,0 +1,91 @@
+#include "Workbook.h"
+
+#include "ErrorText.h"
+#include "Guide.h"
+
+#include <exception>
+
+namespace {
+
+std::string Heading(const std::vector<TWorkedProblem>& problems, std::size_t index)
+{
+    return problems.size() > 1 ? "Задача " + std::to_string(index + 1) : std::string();
+}
+
+// The lines a problem shows when it has no solution to write.
+std::vector<std::string> Trouble(const TWorkedProblem& worked)
+{
+    std::vector<std::string> lines;
+    for (const TProblemError& error : worked.errors) {
+        lines.push_back(WithLineNumber(error));
+    }
+    if (!worked.fault.empty()) {
+        lines.push_back(worked.fault);
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<TWorkedProblem> WorkProblems(std::string_view text)
+{
+    std::vector<TWorkedProblem> problems;
+    for (const TProblemText& part : SplitProblems(text)) {
+        TWorkedProblem& worked = problems.emplace_back(TWorkedProblem{part.firstLine});
+        auto read = ReadProblem(part.text, part.firstLine);
+        if (auto* errors = std::get_if<std::vector<TProblemError>>(&read)) {
+            worked.errors = std::move(*errors);
+            continue;
+        }
+        worked.problem = std::move(std::get<TProblem>(read));
+        try {
+            worked.solution = SolveProblem(*worked.problem);
+        } catch (...) {
+            worked.fault = ErrorBoxText(std::current_exception());
+            ResetArithmeticMode();
+        }
+    }
+    return problems;
+}
+
+std::string WorkedText(const std::vector<TWorkedProblem>& problems, char32_t decimalMark)
+{
+    std::string text;
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        const TWorkedProblem& worked = problems[i];
+        text += i == 0 ? "" : "\n";
+        if (worked.solution) {
+            text +=
+                SchoolFormText(WriteSchoolForm(*worked.problem, *worked.solution, decimalMark), Heading(problems, i));
+            continue;
+        }
+        const std::string heading = Heading(problems, i);
+        text += heading.empty() ? "" : heading + "\n";
+        for (const std::string& line : Trouble(worked)) {
+            text += line + "\n";
+        }
+    }
+    return text;
+}
+
+std::string WorkedHtml(const std::vector<TWorkedProblem>& problems, char32_t decimalMark)
+{
+    std::string html;
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        const TWorkedProblem& worked = problems[i];
+        if (worked.solution) {
+            html +=
+                SchoolFormHtml(WriteSchoolForm(*worked.problem, *worked.solution, decimalMark), Heading(problems, i));
+            continue;
+        }
+        html += "<article class=\"problem trouble\">";
+        if (const std::string heading = Heading(problems, i); !heading.empty()) {
+            html += "<h2>" + EscapedHtml(heading) + "</h2>";
+        }
+        for (const std::string& line : Trouble(worked)) {
+            html += "<p class=\"error\">" + EscapedHtml(line) + "</p>";
+        }
+        html += "</article>\n";
+    }
+    return html;
+}

@@ -1,0 +1,32 @@
+// A text of one or more problems, each read and solved: what the «Задача»
+// views show and what the command line prints, worked out once for all of
+// them.
+#pragma once
+
+#include "Problem.h"
+#include "SchoolForm.h"
+#include "Solve.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TWorkedProblem {
+    int firstLine;                        // in the text
+    std::vector<TProblemError> errors{};  // it could not be read
+    std::optional<TProblem> problem{};
+    std::optional<TProblemSolution> solution{};
+    std::string fault{};  // solving it overflowed: the error box's text
+
+    bool Read() const noexcept { return errors.empty(); }
+    bool Solved() const noexcept { return solution.has_value() && solution->found; }
+};
+
+// The problems of a text, separated by blank lines or a line "---".
+std::vector<TWorkedProblem> WorkProblems(std::string_view text);
+
+// Each problem in school form, or its errors «строка 3: …»; headed
+// «Задача 1», «Задача 2», … when there are several.
+std::string WorkedText(const std::vector<TWorkedProblem>& problems, char32_t decimalMark);
+std::string WorkedHtml(const std::vector<TWorkedProblem>& problems, char32_t decimalMark);
