@@ -102,8 +102,8 @@ const page = await newPage(context);
 await timeToReady(page, `${origin}/`);
 const click = await page.evaluate(() => {
   const values = { 2: '0,03', 6: '300', 11: '1,2', 17: '10', 18: '0,01' };
-  for (let n = 1; n <= 20; ++n) {
-    document.getElementById(`Edit${n}`).value = values[n] ?? '0';
+  for (const field of document.querySelectorAll('input[id^="Edit"]')) {
+    field.value = values[field.id.slice('Edit'.length)] ?? '0';
   }
   document.getElementById('CheckBox18').checked = true;
   const button = document.getElementById('Button1');

@@ -83,7 +83,8 @@ try {
   const page = await context.newPage();
   await page.goto(server.url);
   await page.waitForSelector('body[data-ready="1"]');
-  for (let edit = 1; edit <= 20; ++edit) {
+  const edits = await page.$$eval('input[id^="Edit"]', (fields) => fields.map((field) => Number(field.id.slice(4))));
+  for (const edit of edits) {
     await page.click(`#Edit${edit}`);
     await page.keyboard.type(textOf(edit));
   }
