@@ -96,7 +96,7 @@ private:
 // What the solution shows while there is nothing to solve.
 QString HintHtml()
 {
-    std::string html = "<p>" + EscapedHtml(ProblemHint) + "</p><p>";
+    std::string html = "<p>" + EscapedHtml(ProblemHint) + "</p><p style=\"margin-left:2em\">";
     std::string_view example = ProblemExample;
     for (std::size_t end = example.find('\n'); !example.empty(); end = example.find('\n')) {
         html += EscapedHtml(example.substr(0, end)) + (end == std::string_view::npos ? "" : "<br>");
@@ -165,8 +165,8 @@ TProblemWindow::TProblemWindow(TForm1& owner) : TSideWindow(&owner, Utf8(Problem
 
     auto* const layout = new QVBoxLayout(this);
     layout->addLayout(tools);
-    layout->addWidget(text_, 2);
-    layout->addWidget(solution_, 5);
+    layout->addWidget(text_, 1);
+    layout->addWidget(solution_, 3);
     layout->addLayout(actions);
 
     pause_ = new QTimer(this);
@@ -352,5 +352,5 @@ QSize TProblemWindow::WantedSize() const
 {
     const int width = WidthInAverageCharacters * fontMetrics().averageCharWidth();
     const int mostOfTheScreen = screen()->availableGeometry().height() * 4 / 5;
-    return {width, std::min(width * 5 / 4, mostOfTheScreen)};
+    return {width, std::min(width, mostOfTheScreen)};
 }
