@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QScreen>
 #include <QStringDecoder>
 #include <QTextBrowser>
@@ -318,9 +319,9 @@ void TProblemWindow::Save()
     if (path.isEmpty()) {
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text_->toPlainText().toUtf8()) < 0 ||
-        !file.flush()) {
+    // Written whole or not at all: a file that fails half way keeps what it held.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text_->toPlainText().toUtf8()) < 0 || !file.commit()) {
         ShowErrorBox(Utf8(UnwritableFile).arg(path));
         return;
     }
