@@ -6,7 +6,9 @@
 #include "Explanation.h"
 #include "Guide.h"
 #include "HelpWindow.h"
+#include "IntoWindow.h"
 #include "NumberText.h"
+#include "ProblemWindow.h"
 #include "ResultColour.h"
 #include "SolveCommands.h"
 #include "StepsWindow.h"
@@ -280,6 +282,9 @@ void TForm1::CreateResultActions()
     auto* const separator = new QAction(this);
     separator->setSeparator(true);
     Label1->addAction(separator);
+    // A new problem, as Ctrl+N starts a new document elsewhere.
+    create(Utf8(ProblemMenuText), QKeySequence(Qt::CTRL | Qt::Key_N), &TForm1::ShowProblem)
+        ->setObjectName(QStringLiteral("ShowProblemAction"));
     // F1 belongs to it only until "Как найдено" has something to show: a
     // disabled action's key is free, so the two never compete for it.
     helpAction_ = create(Utf8(HelpTitle), QKeySequence(Qt::Key_F1), &TForm1::ShowHelp);
@@ -335,6 +340,19 @@ void TForm1::ShowHelp(QObject*)
     }
     helpWindow_->SetHtml(Utf8(GuideHtml(decimalMark_)));
     helpWindow_->Present();
+}
+
+void TForm1::ShowProblem(QObject*) { ShowProblemWindow(); }
+
+void TForm1::ShowProblemWindow(const QString& file)
+{
+    if (problemWindow_ == nullptr) {
+        problemWindow_ = new TProblemWindow(*this);
+    }
+    problemWindow_->Present();
+    if (!file.isEmpty()) {
+        problemWindow_->OpenFile(file);
+    }
 }
 
 void TForm1::RefreshOpenSteps()
@@ -400,10 +418,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::RunClickHandler(THandler handler, QObject* sender) noexcept
+template <typename TClick>
+void TForm1::RunClick(TClick click) noexcept
 {
     try {
-        (this->*handler)(sender);
+        click();
         return;
     } catch (...) {
         const std::string text = ErrorBoxText(std::current_exception());
@@ -413,6 +432,11 @@ void TForm1::RunClickHandler(THandler handler, QObject* sender) noexcept
         ResetArithmeticMode();
         ShowErrorBox(Utf8(text));
     }
+}
+
+void TForm1::RunClickHandler(THandler handler, QObject* sender) noexcept
+{
+    RunClick([this, handler, sender] { (this->*handler)(sender); });
 }
 
 void TForm1::SetResultCaption(const QString& caption)
@@ -464,6 +488,9 @@ void TForm1::changeEvent(QEvent* event)
         ReadDecimalMark();
         RefreshOpenSteps();
         RefreshOpenHelp();
+        if (problemWindow_ != nullptr) {
+            problemWindow_->Rework();
+        }
         MarkResult();
         break;
     case QEvent::PaletteChange:
@@ -487,6 +514,15 @@ void TForm1::RunButton(int button)
     if (const std::optional<TShownResult> shown = RunButtonCommand(button, *port_, decimalMark_)) {
         KeepResult(*shown);
     }
+}
+
+void TForm1::PutProblemIntoWindow(const TProblem& problem)
+{
+    RunClick([this, &problem] {
+        if (const std::optional<TShownResult> shown = PutIntoWindow(problem, *port_, decimalMark_)) {
+            KeepResult(*shown);
+        }
+    });
 }
 
 void TForm1::Button1Click(QObject*) { RunButton(1); }

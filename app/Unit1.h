@@ -1,8 +1,8 @@
 // The main window: its controls built from one table, a click handler for
 // each button that hands a command to the commands library, and the place
 // where every error of a click is caught and shown. The result line offers to copy its
-// sentence, to show how it was found and the help, and marks a quantity that
-// was not found.
+// sentence, to show how it was found, the «Задача» window and the help, and
+// marks a quantity that was not found.
 #pragma once
 
 #include "Controls.h"
@@ -21,8 +21,10 @@ class QAction;
 class QIcon;
 class QScrollArea;
 class THelpWindow;
+class TProblemWindow;
 class TStepsWindow;
 class TWindowPort;
+struct TProblem;
 
 // The widget class that shows a kind of control.
 template <TControlKind kind>
@@ -88,6 +90,13 @@ public:
     // with every click.
     char32_t DecimalMark() const noexcept { return decimalMark_; }
 
+    // The «Задача» window beside this one; with a file, that file's problem
+    // in it.
+    void ShowProblemWindow(const QString& file = QString());
+    // «В окно»: the problem into the fields and solved by its quantity's
+    // button, as a click of this window, its result kept as a click's.
+    void PutProblemIntoWindow(const TProblem& problem);
+
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -100,7 +109,10 @@ private:
     void NameControlsForScreenReaders();
     void CreateResultActions();
     void ReadDecimalMark();
-    // The one place where an error escaping a click handler is caught.
+    // The one place where an error escaping a click is caught: a handler's,
+    // or a problem's put into the window.
+    template <typename TClick>
+    void RunClick(TClick click) noexcept;
     void RunClickHandler(THandler handler, QObject* sender) noexcept;
     void SetResultCaption(const QString& caption);
     void UpdateScrollRange();
@@ -115,6 +127,7 @@ private:
     void CopyResult(QObject* Sender);
     void ShowSteps(QObject* Sender);
     void ShowHelp(QObject* Sender);
+    void ShowProblem(QObject* Sender);
     QStringList StepLines() const;
     QString ResultInShort() const;
     void RefreshOpenSteps();
@@ -140,4 +153,5 @@ private:
     QAction* helpAction_ = nullptr;
     QPointer<TStepsWindow> stepsWindow_;
     QPointer<THelpWindow> helpWindow_;
+    QPointer<TProblemWindow> problemWindow_;
 };

@@ -18,5 +18,10 @@ int main(int argc, char* argv[])
 
     TForm1 Form1;
     Form1.show();
+    // fizika --problem [FILE]: the «Задача» window too, with the file's problem.
+    const QStringList arguments = QApplication::arguments();
+    if (const qsizetype problem = arguments.indexOf(QStringLiteral("--problem")); problem > 0) {
+        Form1.ShowProblemWindow(arguments.value(problem + 1));
+    }
     return QApplication::exec();
 }

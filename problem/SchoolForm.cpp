@@ -216,22 +216,25 @@ std::string SchoolFormHtml(const TSchoolForm& form, const std::string& heading)
     return html;
 }
 
-std::string HtmlPage(const std::string& title, const std::string& body)
+std::string_view SchoolFormStyle()
 {
     // Paper first: a problem never breaks across pages, and the rules
     // between the columns are the ones a notebook draws.
-    static constexpr const char* Style =
-        "body{font-family:'DejaVu Sans',sans-serif;font-size:11pt;margin:1.5em;color:#000;background:#fff}"
-        "h1{font-size:14pt}h2{font-size:12pt;margin:1em 0 .3em}"
-        "article.problem{break-inside:avoid;page-break-inside:avoid;margin-bottom:1.2em}"
-        "table.school{border-collapse:collapse;width:100%}"
-        "table.school td{vertical-align:top;padding:.2em .8em}"
-        "td.left{border-right:1px solid #000;width:35%;white-space:nowrap}"
-        "p{margin:.15em 0}.title{font-weight:bold}"
-        "p.wanted{border-top:1px solid #000;padding-top:.2em;margin-top:.4em}"
-        "p.answer{margin-top:.4em}p.exact,.notes p{color:#444}p.error{color:#a00000}"
-        "@page{margin:15mm}";
+    return "body{font-family:'DejaVu Sans',sans-serif;font-size:11pt;margin:1.5em;color:#000;background:#fff}"
+           "h1{font-size:14pt}h2{font-size:12pt;margin:1em 0 .3em}"
+           "article.problem{break-inside:avoid;page-break-inside:avoid;margin-bottom:1.2em}"
+           "table.school{border-collapse:collapse;width:100%}"
+           "table.school td{vertical-align:top;padding:.2em .8em}"
+           "td.left{border-right:1px solid #000;width:35%;white-space:nowrap}"
+           "p{margin:.15em 0}.title{font-weight:bold}"
+           "p.wanted{border-top:1px solid #000;padding-top:.2em;margin-top:.4em}"
+           "p.answer{margin-top:.4em}p.exact,.notes p{color:#444}p.error{color:#a00000}"
+           "@page{margin:15mm}";
+}
+
+std::string HtmlPage(const std::string& title, const std::string& body)
+{
     return "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + EscapedHtml(title) +
-           "</title>\n<style>" + Style + "</style>\n</head>\n<body>\n<h1>" + EscapedHtml(title) + "</h1>\n" + body +
-           "</body>\n</html>\n";
+           "</title>\n<style>" + std::string(SchoolFormStyle()) + "</style>\n</head>\n<body>\n<h1>" +
+           EscapedHtml(title) + "</h1>\n" + body + "</body>\n</html>\n";
 }

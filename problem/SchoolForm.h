@@ -16,6 +16,7 @@
 #include "Solve.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TSchoolForm {
@@ -41,3 +42,5 @@ std::string SchoolFormHtml(const TSchoolForm& form, const std::string& heading =
 // A whole page of such fragments, with its title and the style that lays
 // them out on screen and on paper.
 std::string HtmlPage(const std::string& title, const std::string& body);
+// That style alone, for a view that shows the fragments without the page.
+std::string_view SchoolFormStyle();

@@ -14,7 +14,7 @@ packages=(cmake make g++ qt6-base-dev libgl-dev fonts-dejavu-extra)
 if $tests; then
   packages+=(libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev
              clang clang-format clang-tidy libclang-rt-14-dev xvfb xauth python3
-             desktop-file-utils appstream man-db dpkg-dev file
+             desktop-file-utils appstream man-db dpkg-dev file poppler-utils
              lintian librsvg2-bin imagemagick
              googletest
              g++-aarch64-linux-gnu qemu-user-static libgtest-dev:arm64

@@ -2,7 +2,8 @@
 # Takes the documentation's pictures of the real windows on a virtual X
 # display, in the window's stand-in font (fonts-dejavu-extra), into docs/:
 # the steps with a comma and with a full stop, the help, the guide's worked
-# example, and a result not found in a light and in a dark theme.
+# example, the «Задача» window, and a result not found in a light and in a
+# dark theme.
 # Usage: tools/screenshots.sh [BUILD_DIR]   (default build-ci; needs xvfb)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -5,10 +5,12 @@
 #include "ErrorBox.h"
 #include "Unit1.h"
 #include "Window.h"
+#include "WindowWords.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTest>
@@ -16,11 +18,14 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 
 namespace {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 void Settle() { QTest::qWait(400); }
 
@@ -126,6 +131,18 @@ public:
                     Path(QStringLiteral("example-steps.png")));
     }
 
+    // The oxygen problem of the window's own example, typed and solved.
+    bool Problem()
+    {
+        TForm1 form;
+        Open(form);
+        form.ShowProblemWindow();
+        QWidget* const problem = form.findChild<QWidget*>(QStringLiteral("ProblemWindow"));
+        problem->findChild<QPlainTextEdit*>()->setPlainText(Utf8(ProblemExample));
+        Settle();
+        return Save(*problem, Path(QStringLiteral("problem.png")));
+    }
+
 private:
     static void Open(TForm1& form)
     {
@@ -166,6 +183,7 @@ int main(int argc, char* argv[])
     bool saved = shots.Steps();
     saved = shots.Help() && saved;
     saved = shots.Example() && saved;
+    saved = shots.Problem() && saved;
     saved = shots.NotFound(QStringLiteral("not-found-light.png")) && saved;
     QApplication::setPalette(DarkPalette());
     Settle();

@@ -3,6 +3,7 @@
 // how it marks a quantity that was not found.
 #include "BoxWatcher.h"
 #include "HelpWindow.h"
+#include "ProblemWindow.h"
 #include "ResultColour.h"
 #include "SolveCases.h"
 #include "StepsWindow.h"
@@ -285,10 +286,10 @@ TEST_F(ResultActions, RightClickOffersTheActionsWithTheirShortcuts)
         }
         QTest::keyClick(&menu, Qt::Key_Escape);
     }));
-    EXPECT_EQ(texts, Utf8Lines({"Скопировать", "Как найдено", "Справка"}));
+    EXPECT_EQ(texts, Utf8Lines({"Скопировать", "Как найдено", "Задача по условию…", "Справка"}));
     // With a result F1 is "Как найдено"'s; the help is a click away.
     EXPECT_EQ(keys, (std::vector<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), QKeySequence(Qt::Key_F1),
-                                               QKeySequence()}));
+                                               QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence()}));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     EXPECT_EQ(Steps(), nullptr);
     EXPECT_EQ(Help(), nullptr);
@@ -386,7 +387,7 @@ TEST_F(ResultActions, AfterAnErrorThePreviousResultIsTheOneOffered)
     EXPECT_EQ(StepsShown(), Utf8Lines(SolveCaseNamed("pressure found in the third sweep").steps));
 }
 
-TEST_F(ResultActions, BeforeAnyResultOnlyTheHelpIsOffered)
+TEST_F(ResultActions, BeforeAnyResultOnlyTheProblemAndTheHelpAreOffered)
 {
     // Not after a failed first command either.
     TypeFourSweepProblem();
@@ -409,8 +410,8 @@ TEST_F(ResultActions, BeforeAnyResultOnlyTheHelpIsOffered)
         }
         ChooseFromMenu(menu, Utf8("Как найдено"));
     }));
-    EXPECT_EQ(offered, Utf8Lines({"Справка"}));
-    EXPECT_EQ(keys, std::vector<QKeySequence>{QKeySequence(Qt::Key_F1)});
+    EXPECT_EQ(offered, Utf8Lines({"Задача по условию…", "Справка"}));
+    EXPECT_EQ(keys, (std::vector<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::Key_F1)}));
     EXPECT_EQ(Steps(), nullptr);
     EXPECT_EQ(Help(), nullptr);
 
@@ -645,6 +646,46 @@ TEST_F(ResultActions, OpenWindowsFollowALocaleChange)
     ASSERT_NE(withFullStops, MassSteps);
     EXPECT_EQ(StepsShown(), withFullStops);
     EXPECT_TRUE(HelpShown().contains(Utf8("сейчас это точка: 0.029")));
+    EXPECT_EQ(form_->Label1->text(), MassSentence);
+}
+
+// The «Задача» window from the menu or by Ctrl+N from a field: one window,
+// beside the main one where there is room, closed by Esc with its text kept
+// for the next time; the main window untouched throughout.
+TEST_F(ResultActions, ProblemWindowFromTheMenuAndByCtrlN)
+{
+    TypeFourSweepProblem();
+    Click(form_->Button1);
+    const auto texts = Texts();
+    const auto problem = [this]() -> TProblemWindow* {
+        const QList<TProblemWindow*> windows = form_->findChildren<TProblemWindow*>();
+        EXPECT_LE(windows.size(), 1);
+        return windows.isEmpty() || !windows.front()->isVisible() ? nullptr : windows.front();
+    };
+    ASSERT_EQ(problem(), nullptr);
+
+    ASSERT_TRUE(RightClickResult([](QMenu& menu) { ChooseFromMenu(menu, Utf8("Задача по условию…")); }));
+    ASSERT_NE(problem(), nullptr);
+    EXPECT_EQ(problem()->windowTitle(), Utf8("Задача"));
+    EXPECT_EQ(problem()->windowModality(), Qt::NonModal);
+    WaitUntilActive(problem());
+    const QRect main = form_->frameGeometry();
+    const QRect screen = form_->screen()->availableGeometry();
+    if (screen.right() - main.right() - TSideWindow::Gap >= TSideWindow::SmallestBesideWidth) {
+        EXPECT_FALSE(problem()->frameGeometry().intersects(main));
+    }
+    EXPECT_TRUE(screen.contains(problem()->geometry()));
+    auto* const text = problem()->findChild<QPlainTextEdit*>();
+    EXPECT_EQ(QApplication::focusWidget(), text);
+    text->setPlainText(Utf8("m = 16 г"));
+    QTest::keyClick(text, Qt::Key_Escape);
+    EXPECT_EQ(problem(), nullptr);
+
+    ActivateForm();
+    PressOnEdit6(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_NE(problem(), nullptr);
+    EXPECT_EQ(problem()->findChild<QPlainTextEdit*>()->toPlainText(), Utf8("m = 16 г"));
+    EXPECT_EQ(Texts(), texts);
     EXPECT_EQ(form_->Label1->text(), MassSentence);
 }
 
