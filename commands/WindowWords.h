@@ -5,6 +5,7 @@
 
 #include "Window.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,29 @@ inline constexpr std::string_view StepsTitle = "Как найдено";
 inline constexpr std::string_view HelpTitle = "Справка";
 // The tip of the help button in the steps window.
 inline constexpr std::string_view HelpHint = "Как пользоваться программой (F1)";
+
+// The «Задача» window: a problem typed as in a notebook, and its solution.
+inline constexpr std::string_view ProblemMenuText = "Задача по условию…";
+inline constexpr std::string_view ProblemTitle = "Задача";
+inline constexpr std::string_view CopySolutionText = "Скопировать решение";
+inline constexpr std::string_view PrintText = "Печать…";
+inline constexpr std::string_view IntoWindowText = "В окно";
+
+// Its row of buttons for what a phone's keyboard lacks: what each inserts,
+// and the spelling the problem reader takes instead.
+struct TInsertKey {
+    std::string_view text;
+    std::string_view phoneSpelling;
+};
+
+inline constexpr std::array<TInsertKey, 6> InsertKeys{{
+    {"ν", "ню"},
+    {"ρ", "ро"},
+    {"Δ", "d"},
+    {"³", "3"},
+    {"°", "C"},
+    {"·10^", "e"},
+}};
 
 // A marker is named by its row: "масса: отметка".
 inline std::string MarkerName(std::string_view rowCaption) { return std::string(rowCaption) + ": отметка"; }

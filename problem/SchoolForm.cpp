@@ -216,7 +216,7 @@ std::string SchoolFormHtml(const TSchoolForm& form, const std::string& heading)
     return html;
 }
 
-std::string HtmlPage(const std::string& title, const std::string& body)
+std::string_view SchoolFormStyle()
 {
     // Paper first: a problem never breaks across pages, and the rules
     // between the columns are the ones a notebook draws.
@@ -231,7 +231,12 @@ std::string HtmlPage(const std::string& title, const std::string& body)
         "p.wanted{border-top:1px solid #000;padding-top:.2em;margin-top:.4em}"
         "p.answer{margin-top:.4em}p.exact,.notes p{color:#444}p.error{color:#a00000}"
         "@page{margin:15mm}";
+    return Style;
+}
+
+std::string HtmlPage(const std::string& title, const std::string& body)
+{
     return "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + EscapedHtml(title) +
-           "</title>\n<style>" + Style + "</style>\n</head>\n<body>\n<h1>" + EscapedHtml(title) + "</h1>\n" + body +
-           "</body>\n</html>\n";
+           "</title>\n<style>" + std::string(SchoolFormStyle()) + "</style>\n</head>\n<body>\n<h1>" +
+           EscapedHtml(title) + "</h1>\n" + body + "</body>\n</html>\n";
 }
