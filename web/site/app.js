@@ -104,7 +104,7 @@ function showOutcome(outcome) {
   }
 }
 
-// --- The side windows: the steps, the help and the problem, beside the main one. ---
+// --- The side windows beside the main one: the steps, the help, the problem. ---
 
 const sideFocus = new Map();
 
@@ -231,7 +231,7 @@ function fillSolution() {
 
 // The solution of the text as it is now, even within a pause of typing.
 function currentSolution() {
-  if (pendingRead !== 0 || worked === null) {
+  if (pendingRead !== 0) {
     fillSolution();
   }
   return worked;
@@ -244,12 +244,13 @@ problemText.addEventListener('input', () => {
   solution.setAttribute('aria-busy', 'true');
 });
 
-// While the view is open the page prints its solution, on the desktop's paper.
 function showProblem() {
   if (!problem.open) {
     fillSolution();
   }
   present(problem, problemText);
+  // While the view is open the page prints its solution, on the desktop's
+  // paper; closed, the window as it shows.
   paper.media = 'print';
   if (location.hash !== problemFragment) {
     history.replaceState(history.state, '', problemFragment);

@@ -14,6 +14,8 @@ const site = siteAndBrowser();
 // window's R = 8,31, to the window's fifteen figures.
 const oxygen = 'газ: кислород\nm = 16 г\np = 1 МПа\nV = 1,6 л\nНайти: T';
 const oxygenDigits = '385,078219013237';
+// What «В окно» writes: the SI values and the gas's M, 0 in every other field.
+const oxygenFields = { масса: '0,016', давление: '1000000', объем: '0,0016', 'молярная масса': '0,032' };
 
 // Рымкевич, «Какую работу совершает газ, расширяясь при постоянном давлении
 // 200 кПа от объёма 1,6 л до 2,5 л?»: A = pΔV = 180 Дж.
@@ -122,13 +124,13 @@ describe('the oxygen problem', () => {
       // The window gets the SI values, the gas's M and 0 elsewhere, and its
       // own button shows the solution's digits.
       await page.click('#IntoWindow');
-      const fields = {};
-      for (const [caption, text] of [['масса', '0,016'], ['давление', '1000000'], ['объем', '0,0016'], ['молярная масса', '0,032']]) {
-        fields[caption] = await page.getByRole('textbox', { name: caption, exact: true }).inputValue();
-        assert.equal(fields[caption], withMark(text, mark), caption);
+      for (const [caption, text] of Object.entries(oxygenFields)) {
+        const field = page.getByRole('textbox', { name: caption, exact: true });
+        assert.equal(await field.inputValue(), withMark(text, mark), caption);
       }
       const state = await windowState(page);
-      assert.equal(state.texts.filter((text) => text === '0').length, state.texts.length - 4);
+      const others = state.texts.length - Object.keys(oxygenFields).length;
+      assert.equal(state.texts.filter((text) => text === '0').length, others);
       assert.deepEqual(state.ticks.filter(Boolean), []);
       assert.equal(state.result, `температура равна ${digits}кельвин(ов)`);
       assert.equal(await page.evaluate(() => document.getElementById('ErrorBox').open), false);
