@@ -177,10 +177,21 @@ function showHelp() {
   present(help, byId('HelpText'));
 }
 
+// Side windows that share a place overlap: the one last focused or clicked
+// is on top.
+let topmost = 0;
+
+function raise(dialog) {
+  topmost += 1;
+  dialog.style.zIndex = String(topmost);
+}
+
 for (const [dialog, close] of [[steps, 'StepsClose'], [help, 'HelpClose'], [problem, 'ProblemClose']]) {
   byId(close).addEventListener('click', () => closeSide(dialog));
+  dialog.addEventListener('pointerdown', () => raise(dialog));
   // Closed, it hands the focus back to where it last came from.
   dialog.addEventListener('focusin', (event) => {
+    raise(dialog);
     const from = focusable(event.relatedTarget);
     if (from && !dialog.contains(from) && !menu.contains(from)) {
       sideFocus.set(dialog, from);

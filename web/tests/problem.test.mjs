@@ -134,9 +134,16 @@ describe('the oxygen problem', () => {
       assert.deepEqual(state.ticks.filter(Boolean), []);
       assert.equal(state.result, `температура равна ${digits}кельвин(ов)`);
       assert.equal(await page.evaluate(() => document.getElementById('ErrorBox').open), false);
-      // Marked as after a click: the menu offers the steps of this result.
+      // Marked as after a click: F1 shows the steps of this result, over
+      // the view where the two share a place.
       await page.keyboard.press('F1');
       assert.ok((await page.textContent('#StepsText')).includes(digits));
+      const onTop = await page.evaluate(() => {
+        const box = document.getElementById('StepsText').getBoundingClientRect();
+        const seen = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+        return document.getElementById('Steps').contains(seen);
+      });
+      assert.equal(onTop, true);
 
       // Another language, another mark, in the open solution at once.
       await setLanguage(page, other.locale);
