@@ -187,9 +187,9 @@ std::string PageHtml(const std::string& programTitle)
     html += TitleBar("HelpTitle", HelpTitle, "HelpClose");
     html += "<div id=\"HelpText\" role=\"region\" tabindex=\"0\" aria-labelledby=\"HelpTitle\"></div>\n</dialog>\n";
 
-    // A phone's keyboard would capitalise "m" into "M", another quantity.
     html += "<dialog id=\"Problem\" aria-labelledby=\"ProblemTitle\">\n";
     html += TitleBar("ProblemTitle", ProblemTitle, "ProblemClose");
+    // A phone's keyboard would capitalise "m" into "M", another quantity.
     html += "<textarea id=\"ProblemText\" aria-labelledby=\"ProblemTitle\" rows=\"7\" autocomplete=\"off\" "
             "autocapitalize=\"off\" autocorrect=\"off\" spellcheck=\"false\"></textarea>\n";
     html += "<div id=\"InsertKeys\">";
@@ -345,7 +345,8 @@ void CollectProblemTexts()
     }
     Shown(KnownGases());
     Shown(KnownSymbols());
-    constexpr int LargestPower = 30;
+    // Up to powers of ten of two digits: every superscript digit, and the minus.
+    constexpr int LargestPower = 19;
     for (const char32_t mark : {U',', U'.'}) {
         for (int power = -LargestPower; power <= LargestPower; ++power) {
             Shown(DecimalText(TDecimal(power < 0, "123456789", power), mark));
