@@ -39,8 +39,10 @@ std::string SchoolFormText(const TSchoolForm& form, const std::string& heading =
 // heading as its <h2> when given.
 std::string SchoolFormHtml(const TSchoolForm& form, const std::string& heading = {});
 
-// A whole page of such fragments, with its title and the style that lays
-// them out on screen and on paper.
+// The style that lays such fragments out on screen and on paper.
+std::string_view SchoolFormStyle();
+
+// A whole page of such fragments, with its title and that style.
 std::string HtmlPage(const std::string& title, const std::string& body);
 // That style alone, for a view that shows the fragments without the page.
 std::string_view SchoolFormStyle();

@@ -1,7 +1,9 @@
 #include "Workbook.h"
 
 #include "ErrorText.h"
+#include "Explanation.h"
 #include "Guide.h"
+#include "IntoWindow.h"
 
 #include <exception>
 
@@ -88,4 +90,26 @@ std::string WorkedHtml(const std::vector<TWorkedProblem>& problems, char32_t dec
         html += "</article>\n";
     }
     return html;
+}
+
+TForWindow ProblemForWindow(const std::vector<TWorkedProblem>& problems)
+{
+    if (problems.empty()) {
+        return {.why = "сначала напишите задачу"};
+    }
+    if (problems.size() > 1) {
+        return {.why = "в окно можно поставить только одну задачу, а здесь их " + std::to_string(problems.size())};
+    }
+    const TWorkedProblem& worked = problems.front();
+    if (!worked.Read()) {
+        return {.why = "сначала исправьте ошибки в условии"};
+    }
+    std::string missing;
+    for (const TQuantity q : WithoutField(*worked.problem)) {
+        missing += (missing.empty() ? "" : ", ") + NameAndSymbol(q);
+    }
+    if (!missing.empty()) {
+        return {.why = "в окне нет поля для: " + missing};
+    }
+    return {.problem = &*worked.problem};
 }

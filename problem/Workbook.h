@@ -30,3 +30,11 @@ std::vector<TWorkedProblem> WorkProblems(std::string_view text);
 // «Задача 1», «Задача 2», … when there are several.
 std::string WorkedText(const std::vector<TWorkedProblem>& problems, char32_t decimalMark);
 std::string WorkedHtml(const std::vector<TWorkedProblem>& problems, char32_t decimalMark);
+
+// What «В окно» puts into the window: the text's one problem, read, with a
+// field for every value it gives; or, with no problem, why not.
+struct TForWindow {
+    const TProblem* problem = nullptr;
+    std::string why{};
+};
+TForWindow ProblemForWindow(const std::vector<TWorkedProblem>& problems);

@@ -2,10 +2,12 @@
 // the first paint shows the whole window before any script runs:
 //   index.html           the controls in tab order, the menu and the dialogs
 //   window.css           each control's place and size
+//   paper.css            how a solution prints, as on the desktop's paper
 //   manifest.webmanifest the installed app's name and icons
 // and, for the font subset, every character the page can show: its own
-// words, the core's captions, sentences, messages, steps and help; and,
-// outside the site, the window's description for the page's tests.
+// words, the core's captions, sentences, messages, steps, help and worked
+// problems; and, outside the site, the window's description for the page's
+// tests.
 // Usage: make_page SITE_DIR GLYPHS_FILE PROGRAM_NAME DESCRIPTION_FILE
 #include "ErrorText.h"
 #include "Explanation.h"
@@ -14,6 +16,7 @@
 #include "SolveCommands.h"
 #include "Window.h"
 #include "WindowWords.h"
+#include "Workbook.h"
 
 #include "ArithmeticFault.h"
 #include "Rules.h"
@@ -130,6 +133,9 @@ std::string PageHtml(const std::string& programTitle)
     html += "<link rel=\"preload\" href=\"fonts/DejaVuSansCondensed.woff2\" as=\"font\" type=\"font/woff2\" "
             "crossorigin>\n";
     html += "<link rel=\"stylesheet\" href=\"style.css\">\n<link rel=\"stylesheet\" href=\"window.css\">\n";
+    // How the desktop prints a solution: the script turns it on for print
+    // while the «Задача» view is open, so that the window prints as it shows.
+    html += "<link rel=\"stylesheet\" href=\"paper.css\" id=\"Paper\" media=\"not all\">\n";
     // The core and its module are asked for at once, not once the script runs.
     html += "<link rel=\"modulepreload\" href=\"fizika.js\">\n";
     html += "<link rel=\"preload\" href=\"fizika.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>\n";
@@ -156,6 +162,7 @@ std::string PageHtml(const std::string& programTitle)
     html += "<div id=\"ResultMenu\" role=\"menu\" aria-label=\"" + Escaped(ResultLineName) + "\" popover=\"manual\">\n";
     html += MenuItem("CopyResult", CopyResultText, "Ctrl+Shift+C", "Control+Shift+C");
     html += MenuItem("ShowSteps", StepsTitle, "F1", "F1");
+    html += MenuItem("ShowProblem", ProblemMenuText, "Ctrl+N", "Control+N");
     html += "<div role=\"separator\"></div>\n";
     html += MenuItem("ShowHelp", HelpTitle, "F1", "F1");
     html += "</div>\n";
@@ -179,6 +186,27 @@ std::string PageHtml(const std::string& programTitle)
     html += "<dialog id=\"Help\" aria-labelledby=\"HelpTitle\">\n";
     html += TitleBar("HelpTitle", HelpTitle, "HelpClose");
     html += "<div id=\"HelpText\" role=\"region\" tabindex=\"0\" aria-labelledby=\"HelpTitle\"></div>\n</dialog>\n";
+
+    html += "<dialog id=\"Problem\" aria-labelledby=\"ProblemTitle\">\n";
+    html += TitleBar("ProblemTitle", ProblemTitle, "ProblemClose");
+    // A phone's keyboard would capitalise "m" into "M", another quantity.
+    html += "<textarea id=\"ProblemText\" aria-labelledby=\"ProblemTitle\" rows=\"7\" autocomplete=\"off\" "
+            "autocapitalize=\"off\" autocorrect=\"off\" spellcheck=\"false\"></textarea>\n";
+    html += "<div id=\"InsertKeys\">";
+    for (const TProblemInsert& insert : ProblemInserts) {
+        html += "<button type=\"button\" aria-label=\"" + Escaped(insert.name) + "\" title=\"" +
+                Escaped(InsertTip(insert)) + "\">" + Escaped(insert.text) + "</button>";
+    }
+    html += "</div>\n";
+    html += "<div id=\"ProblemSolution\" role=\"region\" aria-live=\"polite\" tabindex=\"0\" "
+            "aria-labelledby=\"ProblemTitle\"></div>\n";
+    const auto button = [](const char* id, const TProblemButton& row, const char* more) {
+        return "<button type=\"button\" id=\"" + std::string(id) + "\" title=\"" + Escaped(row.tip) + "\"" + more + ">" +
+               Escaped(row.caption) + "</button>";
+    };
+    html += "<div class=\"buttons\">" + button("CopySolution", CopySolutionButton, "") +
+            button("PrintSolution", PrintSolutionButton, "") +
+            button("IntoWindow", IntoWindowButton, " aria-disabled=\"true\"") + "</div>\n</dialog>\n";
     html += "</body>\n</html>\n";
     return html;
 }
@@ -226,6 +254,11 @@ std::string JsonString(std::string_view text)
         }
     }
     return json + "\"";
+}
+
+std::string PaperCss()
+{
+    return "/* Written by make_page: the desktop's paper. */\n" + std::string(SchoolFormStyle()) + "\n";
 }
 
 std::string Manifest()
@@ -291,6 +324,54 @@ std::string WindowDescription()
            "\n  ],\n  \"markerPairs\": [" + markerPairs + "\n  ]\n}\n";
 }
 
+// The texts of the «Задача» view: the tables the reader names in its
+// messages, numbers in each form a solution writes them, and a few problems
+// worked in both marks for the school form's signs, notes and errors.
+void CollectProblemTexts()
+{
+    for (const TUnit& unit : UnitTable) {
+        Shown(unit.spellings);
+    }
+    for (const TPrefix& prefix : PrefixTable) {
+        Shown(prefix.spellings);
+    }
+    for (const TSymbolRow& row : SymbolTable) {
+        Shown(row.spellings);
+    }
+    Shown(ChangeSpellings);
+    for (const TUnitKind& kind : UnitKindTable) {
+        Shown(kind.genitive);
+    }
+    for (const TGas& gas : GasTable) {
+        Shown(gas.name);
+        Shown(gas.formula);
+    }
+    Shown(KnownGases());
+    Shown(KnownSymbols());
+    // Up to powers of ten of two digits: every superscript digit, and the minus.
+    constexpr int LargestPower = 19;
+    for (const char32_t mark : {U',', U'.'}) {
+        for (int power = -LargestPower; power <= LargestPower; ++power) {
+            Shown(DecimalText(TDecimal(power < 0, "123456789", power), mark));
+        }
+        // Two problems at once: the first solved with every part of the
+        // form, the second a speed with its root and the notes on slips;
+        // then one with errors, one that cannot be solved, and none.
+        for (const std::string_view text : {
+                 "газ: кислород\nm = 16 г\np = 1 МПа\nV = 1,6 л\nНайти: T\n\nT = 50\nM = 28\nm = -1 кг\n"
+                 "p = 1 атм\nρ = 1,2 г/л\nНайти: v",
+                 "x = 1\nгаз: y\nm = 1 Па\nm = ?\nНайти:",
+                 "ΔV = 0,9 л; p = 200 кПа; A = ?",
+                 "",
+             }) {
+            const std::vector<TWorkedProblem> worked = WorkProblems(text);
+            Shown(WorkedHtml(worked, mark));
+            Shown(WorkedText(worked, mark));
+            Shown(ProblemForWindow(worked).why);
+        }
+    }
+}
+
 // The texts the core can put on the page. The steps and short forms come
 // from running every command on three problems: nothing known, its own
 // quantity typed, every other quantity 1, with and without p=coust.
@@ -344,6 +425,7 @@ void CollectCoreTexts()
     for (const TControl& control : Controls) {
         Shown(control.caption);
     }
+    CollectProblemTexts();
     // What a user may type: ASCII, and the Russian alphabet.
     for (char c = ' '; c <= '~'; ++c) {
         shown += c;
@@ -395,6 +477,7 @@ int main(int argc, char* argv[])
     const std::string site = argv[1];
     bool written = Write(site + "/index.html", PageHtml(argv[3]));
     written = Write(site + "/window.css", WindowCss()) && written;
+    written = Write(site + "/paper.css", PaperCss()) && written;
     written = Write(site + "/manifest.webmanifest", Manifest()) && written;
     written = Write(argv[4], WindowDescription()) && written;
     CollectCoreTexts();

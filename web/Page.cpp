@@ -1,15 +1,18 @@
 // The web page as one more window for the commands. The port reads and
 // writes the page's own controls through the DOM; the page's script calls in
-// here for each click, each change of locale, and what the result line
-// offers. Everything the page shows in words or numbers comes from here.
+// here for each click, each change of locale, what the result line offers
+// and each problem typed. Everything the page shows in words or numbers comes
+// from here.
 #include "Arithmetic.h"
 #include "ErrorText.h"
 #include "Explanation.h"
 #include "Guide.h"
+#include "IntoWindow.h"
 #include "NumberText.h"
 #include "SolveCommands.h"
 #include "Window.h"
 #include "WindowPort.h"
+#include "Workbook.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -102,12 +105,13 @@ std::string ResultInShort()
 }
 
 // What a click did: { error } when it failed, { shown, found } otherwise.
-val Click(int button)
+template <typename TRun>
+val Clicked(TRun run)
 {
     val outcome = val::object();
     try {
         TPage& page = Page();
-        if (const std::optional<TShownResult> result = RunButtonCommand(button, page.port, page.decimalMark)) {
+        if (const std::optional<TShownResult> result = run(page)) {
             page.shown = result->inputs;
             page.found = !IsUnknown(result->value);
             outcome.set("shown", true);
@@ -120,6 +124,11 @@ val Click(int button)
         ResetArithmeticMode();
     }
     return outcome;
+}
+
+val Click(int button)
+{
+    return Clicked([button](TPage& page) { return RunButtonCommand(button, page.port, page.decimalMark); });
 }
 
 // The locale's decimal symbol, as Intl gives it (wchar_t holds a code point).
@@ -152,6 +161,35 @@ val StepLines()
 
 std::string Guide() { return GuideHtml(Page().decimalMark); }
 
+// The «Задача» view: the solution of a text as { html, text }, and whether
+// «В окно» can go, { canEnter, why }.
+val Solution(const std::string& text)
+{
+    const char32_t mark = Page().decimalMark;
+    const std::vector<TWorkedProblem> worked = WorkProblems(text);
+    const TForWindow forWindow = ProblemForWindow(worked);
+    val solution = val::object();
+    solution.set("html", WorkedHtml(worked, mark));
+    solution.set("text", WorkedText(worked, mark));
+    solution.set("canEnter", forWindow.problem != nullptr);
+    solution.set("why", forWindow.why);
+    return solution;
+}
+
+// «В окно»: the text's problem put into the fields and its button clicked,
+// with what that click did.
+val IntoWindow(const std::string& text)
+{
+    return Clicked([&text](TPage& page) -> std::optional<TShownResult> {
+        const std::vector<TWorkedProblem> worked = WorkProblems(text);
+        const TForWindow forWindow = ProblemForWindow(worked);
+        if (forWindow.problem == nullptr) {
+            return std::nullopt;
+        }
+        return PutIntoWindow(*forWindow.problem, page.port, page.decimalMark);
+    });
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(fizika)
@@ -164,4 +202,6 @@ EMSCRIPTEN_BINDINGS(fizika)
     emscripten::function("resultInShort", &ResultInShort);
     emscripten::function("stepLines", &StepLines);
     emscripten::function("guideHtml", &Guide);
+    emscripten::function("solveProblem", &Solution);
+    emscripten::function("enterProblem", &IntoWindow);
 }

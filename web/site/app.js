@@ -1,8 +1,8 @@
 // The page's script: loads the core, wires each button to its command,
 // keeps the decimal mark in step with the browser's language, and offers
-// what the desktop's result line offers: its menu, its keys, the steps and
-// the help. Every word and number it shows comes from the core or from the
-// page the build wrote.
+// what the desktop's result line offers: its menu, its keys, the steps, the
+// help and the «Задача» view. Every word and number it shows comes from the
+// core or from the page the build wrote.
 import LoadCore from './fizika.js';
 
 const byId = (id) => document.getElementById(id);
@@ -12,6 +12,7 @@ const result = byId('Label1');
 const errorBox = byId('ErrorBox');
 const steps = byId('Steps');
 const help = byId('Help');
+const problem = byId('Problem');
 const menu = byId('ResultMenu');
 
 // At a viewport as wide as the window or wider the window shows at its own
@@ -88,8 +89,8 @@ result.addEventListener('pointerenter', () => {
   }
 });
 
-function onButton(number) {
-  const outcome = core.click(number);
+// After a click, or a problem put into the window as a click would.
+function showOutcome(outcome) {
   if (outcome.error !== undefined) {
     showError(outcome.error);
     return;
@@ -103,7 +104,7 @@ function onButton(number) {
   }
 }
 
-// --- The side windows: the steps and the help, beside the main one. ---
+// --- The side windows beside the main one: the steps, the help, the problem. ---
 
 const sideFocus = new Map();
 
@@ -176,10 +177,21 @@ function showHelp() {
   present(help, byId('HelpText'));
 }
 
-for (const [dialog, close] of [[steps, 'StepsClose'], [help, 'HelpClose']]) {
+// Side windows that share a place overlap: the one last focused or clicked
+// is on top.
+let topmost = 0;
+
+function raise(dialog) {
+  topmost += 1;
+  dialog.style.zIndex = String(topmost);
+}
+
+for (const [dialog, close] of [[steps, 'StepsClose'], [help, 'HelpClose'], [problem, 'ProblemClose']]) {
   byId(close).addEventListener('click', () => closeSide(dialog));
+  dialog.addEventListener('pointerdown', () => raise(dialog));
   // Closed, it hands the focus back to where it last came from.
   dialog.addEventListener('focusin', (event) => {
+    raise(dialog);
     const from = focusable(event.relatedTarget);
     if (from && !dialog.contains(from) && !menu.contains(from)) {
       sideFocus.set(dialog, from);
@@ -195,11 +207,112 @@ for (const [dialog, close] of [[steps, 'StepsClose'], [help, 'HelpClose']]) {
 }
 byId('StepsHelp').addEventListener('click', showHelp);
 
+// --- The «Задача» view: a problem typed as in a notebook, and its solution
+// as it is typed. The address #zadacha opens it. ---
+
+const paper = byId('Paper');
+const problemText = byId('ProblemText');
+const solution = byId('ProblemSolution');
+const intoWindow = byId('IntoWindow');
+const problemFragment = '#zadacha';
+let worked = null;
+let shownHtml = '';
+let pendingRead = 0;
+
+function fillSolution() {
+  clearTimeout(pendingRead);
+  pendingRead = 0;
+  solution.removeAttribute('aria-busy');
+  worked = core.solveProblem(problemText.value);
+  // The core's own markup, the typed text in it escaped. Written only when
+  // it changes, so that a reader hears a new solution once.
+  if (worked.html !== shownHtml) {
+    solution.innerHTML = worked.html;
+    shownHtml = worked.html;
+  }
+  intoWindow.setAttribute('aria-disabled', String(!worked.canEnter));
+  if (worked.canEnter) {
+    intoWindow.removeAttribute('title');
+    intoWindow.removeAttribute('aria-description');
+  } else {
+    intoWindow.title = worked.why;
+    intoWindow.setAttribute('aria-description', worked.why);
+  }
+}
+
+// The solution of the text as it is now, even within a pause of typing.
+function currentSolution() {
+  if (pendingRead !== 0) {
+    fillSolution();
+  }
+  return worked;
+}
+
+// Read again once the typing pauses; till then a reader waits for it.
+problemText.addEventListener('input', () => {
+  clearTimeout(pendingRead);
+  pendingRead = setTimeout(fillSolution, 150);
+  solution.setAttribute('aria-busy', 'true');
+});
+
+function showProblem() {
+  if (!problem.open) {
+    fillSolution();
+  }
+  present(problem, problemText);
+  // While the view is open the page prints its solution, on the desktop's
+  // paper; closed, the window as it shows.
+  paper.media = 'print';
+  if (location.hash !== problemFragment) {
+    history.replaceState(history.state, '', problemFragment);
+  }
+}
+
+problem.addEventListener('close', () => {
+  paper.media = 'not all';
+  if (location.hash === problemFragment) {
+    history.replaceState(history.state, '', location.pathname + location.search);
+  }
+});
+
+addEventListener('hashchange', () => {
+  if (location.hash === problemFragment) {
+    showProblem();
+  } else {
+    closeSide(problem);
+  }
+});
+
+for (const key of byId('InsertKeys').querySelectorAll('button')) {
+  // A press keeps the focus, and a phone's keyboard, in the text.
+  key.addEventListener('mousedown', (event) => event.preventDefault());
+  key.addEventListener('click', () => {
+    problemText.focus();
+    // As if typed: into the undo history, and read like typing.
+    if (!document.execCommand('insertText', false, key.textContent)) {
+      problemText.setRangeText(key.textContent, problemText.selectionStart, problemText.selectionEnd, 'end');
+      problemText.dispatchEvent(new Event('input'));
+    }
+  });
+}
+
+byId('CopySolution').addEventListener('click', () => copyText(currentSolution().text));
+byId('PrintSolution').addEventListener('click', () => {
+  currentSolution();
+  window.print();
+});
+intoWindow.addEventListener('click', () => {
+  if (currentSolution().canEnter) {
+    showOutcome(core.enterProblem(problemText.value));
+  }
+});
+
 // --- The result line's menu. ---
 
 const items = {
   copy: byId('CopyResult'),
   steps: byId('ShowSteps'),
+  problem: byId('ShowProblem'),
   help: byId('ShowHelp'),
 };
 let focusBeforeMenu = null;
@@ -215,7 +328,9 @@ function updateMenu() {
   for (const item of [items.copy, items.steps]) {
     item.setAttribute('aria-disabled', String(!has));
   }
-  items.help.setAttribute('aria-disabled', 'false');
+  for (const item of [items.problem, items.help]) {
+    item.setAttribute('aria-disabled', 'false');
+  }
   const withKey = has ? items.steps : items.help;
   for (const item of [items.steps, items.help]) {
     const keyed = item === withKey;
@@ -226,7 +341,9 @@ function updateMenu() {
       item.removeAttribute('aria-keyshortcuts');
     }
   }
-  items.copy.setAttribute('aria-keyshortcuts', items.copy.dataset.keys);
+  for (const item of [items.copy, items.problem]) {
+    item.setAttribute('aria-keyshortcuts', item.dataset.keys);
+  }
 }
 
 function openMenu(x, y) {
@@ -257,29 +374,32 @@ function openMenuAtResult() {
   openMenu(line.left, line.bottom);
 }
 
-async function copyResult() {
-  if (!core.hasResult()) {
-    return;
-  }
-  const text = result.textContent;
+async function copyText(text) {
   try {
     await navigator.clipboard.writeText(text);
   } catch {
-    // Without the Clipboard API (a page not served securely): the
-    // selection's copy command.
-    const selection = getSelection();
-    const range = document.createRange();
-    range.selectNodeContents(result);
-    selection.removeAllRanges();
-    selection.addRange(range);
+    // Without the Clipboard API (a page not served securely): the copy
+    // command, given the text as it copies.
+    const give = (event) => {
+      event.clipboardData.setData('text/plain', text);
+      event.preventDefault();
+    };
+    document.addEventListener('copy', give);
     document.execCommand('copy');
-    selection.removeAllRanges();
+    document.removeEventListener('copy', give);
+  }
+}
+
+function copyResult() {
+  if (core.hasResult()) {
+    copyText(result.textContent);
   }
 }
 
 const actions = new Map([
   [items.copy, copyResult],
   [items.steps, showSteps],
+  [items.problem, showProblem],
   [items.help, showHelp],
 ]);
 
@@ -354,6 +474,9 @@ document.addEventListener('keydown', (event) => {
   } else if (event.code === 'KeyC' && event.ctrlKey && event.shiftKey && !event.altKey) {
     event.preventDefault();
     copyResult();
+  } else if (event.code === 'KeyN' && event.ctrlKey && !event.shiftKey && !event.altKey) {
+    event.preventDefault();
+    showProblem();
   } else if ((event.key === 'F10' && event.shiftKey) || event.key === 'ContextMenu') {
     event.preventDefault();
     openMenuAtResult();
@@ -364,7 +487,7 @@ document.addEventListener('keydown', (event) => {
 
 for (const button of form.querySelectorAll('button')) {
   const number = Number(button.id.slice('Button'.length));
-  button.addEventListener('click', () => onButton(number));
+  button.addEventListener('click', () => showOutcome(core.click(number)));
 }
 
 readDecimalMark();
@@ -376,9 +499,15 @@ addEventListener('languagechange', () => {
   if (help.open) {
     fillHelp();
   }
+  if (problem.open) {
+    fillSolution();
+  }
   markResult();
 });
 updateMenu();
+if (location.hash === problemFragment) {
+  showProblem();
+}
 document.body.dataset.ready = '1';
 
 if ('serviceWorker' in navigator) {

@@ -1,5 +1,6 @@
 // Offline and private: the service worker keeps every file of the site from
-// the moment it installs, the page then opens and solves with no network,
+// the moment it installs, the page then opens and solves with no network
+// (the «Задача» view too),
 // it can be installed as an app, it asks no other host for anything, and a
 // first visit stays within its size budget.
 import { test } from 'node:test';
@@ -82,10 +83,15 @@ test('the worker keeps every file when it installs; offline the page opens and s
   await page.keyboard.press('F1');
   assert.equal(await page.locator('#StepsText > div').count(), fourSweepProblem.steps.length);
 
-  // A page opened anew, offline from the start.
+  // A page opened anew, offline from the start, at the «Задача» view.
   const again = await context.newPage();
-  await again.goto(site.server.url);
+  await again.goto(`${site.server.url}#zadacha`);
   await again.waitForSelector('body[data-ready="1"]');
+  // Рымкевич: 16 г of oxygen at 1 МПа in 1,6 л.
+  await again.keyboard.type('газ: кислород\nm = 16 г\np = 1 МПа\nV = 1,6 л\nНайти: T');
+  await again.waitForSelector('#ProblemSolution:not([aria-busy]) .exact');
+  assert.equal(await again.textContent('#ProblemSolution .exact'), 'точнее: 385,078219013237 К');
+  await again.click('#ProblemClose');
   assert.equal(await solveFourSweepProblem(again), fourSweepProblem.sentence);
   await context.close();
 });

@@ -55,7 +55,7 @@ async function chooseFromMenu(name) {
 }
 
 describe('the result line', () => {
-  test('a right click offers copy, the steps and the help, with their keys', async () => {
+  test('a right click offers copy, the steps, the problem and the help, with their keys', async () => {
     await typeFourSweepProblem();
     await page.click('#Button1');
     assert.equal(await page.textContent('#Label1'), massSentence);
@@ -66,6 +66,7 @@ describe('the result line', () => {
     assert.deepEqual(menu.items, [
       { name: 'Скопировать', enabled: true, keys: 'Ctrl+Shift+C', ariaKeys: 'Control+Shift+C' },
       { name: 'Как найдено', enabled: true, keys: 'F1', ariaKeys: 'F1' },
+      { name: 'Задача по условию…', enabled: true, keys: 'Ctrl+N', ariaKeys: 'Control+N' },
       { name: 'Справка', enabled: true, keys: '', ariaKeys: '' },
     ]);
     assert.equal(await focused(), 'CopyResult', 'the first item takes the focus');
@@ -75,6 +76,7 @@ describe('the result line', () => {
     assert.equal(await clipboard(), 'before');
     assert.equal(await isOpen('Steps'), false);
     assert.equal(await isOpen('Help'), false);
+    assert.equal(await isOpen('Problem'), false);
   });
 
   test('copy puts exactly the sentence on the clipboard', async () => {
@@ -141,10 +143,13 @@ describe('the result line', () => {
     await page.keyboard.press('ArrowDown');
     assert.equal(await focused(), 'ShowSteps');
     await page.keyboard.press('ArrowDown');
+    assert.equal(await focused(), 'ShowProblem');
+    await page.keyboard.press('ArrowDown');
     await page.keyboard.press('ArrowDown');
     assert.equal(await focused(), 'CopyResult', 'the arrows go round');
     await page.keyboard.press('ArrowUp');
     assert.equal(await focused(), 'ShowHelp');
+    await page.keyboard.press('ArrowUp');
     await page.keyboard.press('ArrowUp');
     await page.keyboard.press('Enter');
     assert.equal((await menuItems()).open, false);
@@ -169,7 +174,7 @@ describe('the result line', () => {
     assert.deepEqual(await stepsShown(), solveCase('pressure found in the third sweep').steps);
   });
 
-  test('before any result only the help is offered, and F1 opens it', async () => {
+  test('before any result only the problem and the help are offered, and F1 opens the help', async () => {
     await typeFourSweepProblem();
     await typeInto(page, 8, 'xyz');
     await page.click('#Button1');
@@ -179,7 +184,10 @@ describe('the result line', () => {
     const menu = await menuItems();
     assert.deepEqual(
       menu.items.filter((item) => item.enabled).map((item) => [item.name, item.keys]),
-      [['Справка', 'F1']],
+      [
+        ['Задача по условию…', 'Ctrl+N'],
+        ['Справка', 'F1'],
+      ],
     );
     // A greyed item does nothing.
     await page.getByRole('menuitem', { name: 'Как найдено', exact: true }).click({ force: true });
@@ -232,9 +240,13 @@ describe('the result line', () => {
 describe('the font', () => {
   // What Chromium drew each text with: only the site's own subset of DejaVu
   // Sans Condensed, never a face of the system, whose glyphs a phone lacks.
-  test('draws every character the window, the menu, the steps, the help and the box show', async () => {
+  test('draws every character the window, the menu, the steps, the help, the problem and the box show', async () => {
     await typeFourSweepProblem();
     await page.click('#Button1');
+    await page.keyboard.press('Control+N');
+    // Рымкевич; a solution with every part of the school form.
+    await page.keyboard.type('газ: кислород\nm = 16 г\np = 1 МПа\nV = 1,6 л\nНайти: T');
+    await page.waitForSelector('#ProblemSolution:not([aria-busy]) .exact');
     await page.keyboard.press('F1');
     await page.click('#StepsHelp');
     await page.click('#Label1', { button: 'right' });
@@ -255,7 +267,13 @@ describe('the font', () => {
       return { faces: [...faces], glyphs };
     };
     const own = ['DejaVu Sans Condensed'];
-    for (const selector of ['#Form1, #Form1 *', '#Steps, #Steps *', '#Help, #Help *', '#ResultMenu, #ResultMenu *']) {
+    for (const selector of [
+      '#Form1, #Form1 *',
+      '#Steps, #Steps *',
+      '#Help, #Help *',
+      '#Problem, #Problem *',
+      '#ResultMenu, #ResultMenu *',
+    ]) {
       const drawn = await drawnWith(selector);
       assert.deepEqual(drawn.faces, own, selector);
       assert.ok(drawn.glyphs > 0, selector);

@@ -337,6 +337,14 @@ describe('accessibility', () => {
     await violations(page, 'the steps open');
     await page.click('#StepsHelp');
     await violations(page, 'the help open');
+    await page.keyboard.press('Control+N');
+    await page.keyboard.type('газ: кислород\nm = 16 г\np = 1 МПа\nV = 1,6 кг\nНайти: T');
+    await page.waitForSelector('#ProblemSolution:not([aria-busy]) .error');
+    await violations(page, 'the problem open, with an error and «В окно» greyed');
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type('газ: кислород\nm = 16 г\np = 1 МПа\nV = 1,6 л\nНайти: T\n\nm = 1 кг');
+    await page.waitForSelector('#ProblemSolution:not([aria-busy]) .answer');
+    await violations(page, 'the problem open, one solved and one not');
     await page.fill('#Edit8', 'x');
     await page.click('#Button1');
     await violations(page, 'the error box open');

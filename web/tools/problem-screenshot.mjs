@@ -1,0 +1,55 @@
+// The picture of the «Задача» view in headless Chromium: a problem typed,
+// solved and put into the window, on a wide screen and beside it on a
+// phone's 360 pixels. Writes docs/problem-page.png.
+//   node web/tools/problem-screenshot.mjs   (after cmake --workflow --preset
+//   web; needs imagemagick)
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launchBrowser, openPage, startServer } from '../tests/harness.mjs';
+
+const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
+const output = join(root, 'docs/problem-page.png');
+const scratch = mkdtempSync(join(tmpdir(), 'fizika-shots-'));
+
+// Рымкевич, «Какова температура 16 г кислорода, находящегося под давлением
+// 1 МПа и занимающего объём 1,6 л?»
+const problem = 'газ: кислород\nm = 16 г\np = 1 МПа\nV = 1,6 л\nНайти: T';
+
+const server = await startServer();
+const browser = await launchBrowser();
+const shots = [];
+try {
+  for (const [name, viewport, more] of [
+    ['wide', { width: 1260, height: 900 }, {}],
+    ['phone', { width: 360, height: 900 }, { isMobile: true, hasTouch: true, deviceScaleFactor: 1 }],
+  ]) {
+    const { context, page } = await openPage(browser, `${server.url}#zadacha`, { viewport, ...more });
+    await page.keyboard.type(problem);
+    await page.waitForSelector('#ProblemSolution:not([aria-busy]) .exact');
+    await page.click('#IntoWindow');
+    await page.focus('#ProblemText');
+    await page.mouse.move(0, 0);
+    const file = join(scratch, `${name}.png`);
+    // The window and the view, and no more.
+    const [right, bottom] = await page.evaluate(() => {
+      const boxes = ['Screen', 'Problem'].map((id) => document.getElementById(id).getBoundingClientRect());
+      return [Math.max(...boxes.map((box) => box.right)), Math.max(...boxes.map((box) => box.bottom))];
+    });
+    await page.screenshot({ path: file, fullPage: true, clip: { x: 0, y: 0, width: right + 8, height: bottom + 8 } });
+    shots.push(file);
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}
+
+execFileSync('convert', [
+  ...shots.flatMap((file) => ['(', file, '-bordercolor', '#ffffff', '-border', '8', ')']),
+  '-background', '#ffffff', '-gravity', 'north', '+append', '-strip', output,
+]);
+rmSync(scratch, { recursive: true, force: true });
+console.log(`wrote ${output}`);
