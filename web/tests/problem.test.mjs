@@ -239,7 +239,7 @@ test('the keys insert at the caret what a phone types otherwise', async () => {
   // A key's text goes in at the caret, in place of the selection.
   await page.keyboard.press('Control+Home');
   await page.keyboard.press('Shift+End');
-  await page.getByRole('button', { name: 'ρ', exact: true }).click();
+  await page.getByRole('button', { name: 'ро', exact: true }).click();
   assert.ok((await page.inputValue('#ProblemText')).startsWith('ρ\nm = 64 г'));
   await page.keyboard.press('Control+Z');
   assert.equal(await page.inputValue('#ProblemText'), withKeys.replace(/[{}]/g, ''), 'and undoes as typing does');
