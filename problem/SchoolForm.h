@@ -44,5 +44,3 @@ std::string_view SchoolFormStyle();
 
 // A whole page of such fragments, with its title and that style.
 std::string HtmlPage(const std::string& title, const std::string& body);
-// That style alone, for a view that shows the fragments without the page.
-std::string_view SchoolFormStyle();

@@ -201,8 +201,8 @@ std::string PageHtml(const std::string& programTitle)
     html += "<div id=\"ProblemSolution\" role=\"region\" aria-live=\"polite\" tabindex=\"0\" "
             "aria-labelledby=\"ProblemTitle\"></div>\n";
     const auto button = [](const char* id, const TProblemButton& row, const char* more) {
-        return "<button type=\"button\" id=\"" + std::string(id) + "\" title=\"" + Escaped(row.tip) + "\"" + more + ">" +
-               Escaped(row.caption) + "</button>";
+        return "<button type=\"button\" id=\"" + std::string(id) + "\" title=\"" + Escaped(row.tip) + "\"" + more +
+               ">" + Escaped(row.caption) + "</button>";
     };
     html += "<div class=\"buttons\">" + button("CopySolution", CopySolutionButton, "") +
             button("PrintSolution", PrintSolutionButton, "") +
