@@ -30,3 +30,11 @@ std::vector<TWorkedProblem> WorkProblems(std::string_view text);
 // «Задача 1», «Задача 2», … when there are several.
 std::string WorkedText(const std::vector<TWorkedProblem>& problems, char32_t decimalMark);
 std::string WorkedHtml(const std::vector<TWorkedProblem>& problems, char32_t decimalMark);
+
+// The answer key: a numbered line per problem, «1. T ≈ 385 К», «2. нельзя
+// найти: …», or what kept it from being read or solved; with the exact value
+// beside a rounded answer when asked.
+enum class TKeyDigits { Rounded, WithExact };
+std::string AnswerKeyText(const std::vector<TWorkedProblem>& problems, char32_t decimalMark, TKeyDigits digits);
+// The same as an HTML list, <ol class="answers">.
+std::string AnswerKeyHtml(const std::vector<TWorkedProblem>& problems, char32_t decimalMark, TKeyDigits digits);
