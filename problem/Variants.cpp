@@ -76,8 +76,8 @@ std::size_t EllipsisLength(std::u32string_view line, std::size_t at)
     return line.substr(at).starts_with(U"...") ? 3 : 0;
 }
 
-// How many steps lead across a range's span, both counted in the lower power
-// of ten of the two as whole numbers that fit in 64 bits.
+// How many steps lead across a range's span: both as whole numbers of the
+// lower power of ten of the two, in 64 bits.
 std::uint64_t StepsAcross(const TDecimal& span, const TDecimal& step, char32_t decimalMark, std::size_t at)
 {
     if (span.IsZero()) {
@@ -90,10 +90,14 @@ std::uint64_t StepsAcross(const TDecimal& span, const TDecimal& step, char32_t d
     if (spanDigits.size() > FitsIn64Bits) {
         Fail(at, "в диапазоне слишком много значений");
     }
-    if (stepDigits.size() > spanDigits.size() || std::stoull(spanDigits) % std::stoull(stepDigits) != 0) {
-        Fail(at, "шаг " + WrittenOut(step, decimalMark) + " не укладывается в диапазон целое число раз");
+    if (stepDigits.size() <= spanDigits.size()) {
+        const std::uint64_t spanUnits = std::stoull(spanDigits);
+        const std::uint64_t stepUnits = std::stoull(stepDigits);
+        if (spanUnits % stepUnits == 0) {
+            return spanUnits / stepUnits;
+        }
     }
-    return std::stoull(spanDigits) / std::stoull(stepDigits);
+    Fail(at, "шаг " + WrittenOut(step, decimalMark) + " не укладывается в диапазон целое число раз");
 }
 
 class TTemplateReader {
