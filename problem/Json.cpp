@@ -1,5 +1,6 @@
 #include "Json.h"
 
+#include "NumberText.h"
 #include "Text.h"
 
 #include <cmath>
@@ -36,7 +37,7 @@ std::string JsonString(std::string_view utf8)
             if (c < 0x20) {
                 out += std::string("\\u00") + Hex[c >> 4] + Hex[c & 0xF];
             } else {
-                out += ProblemText::Encode(std::u32string(1, c));
+                out += EncodeUtf8(c).View();
             }
         }
     }

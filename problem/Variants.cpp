@@ -1,6 +1,7 @@
 #include "Variants.h"
 
 #include "Guide.h"
+#include "NumberText.h"
 #include "SchoolForm.h"
 #include "Text.h"
 
@@ -38,7 +39,7 @@ std::string WrittenOut(const TDecimal& value, char32_t decimalMark)
     if (value.Exponent() >= 0) {
         return sign + DigitsDownTo(value, 0);
     }
-    const std::string mark = ProblemText::Encode(std::u32string(1, decimalMark));
+    const std::string mark(MarkText(decimalMark).View());
     const auto fraction = static_cast<std::size_t>(-value.Exponent());
     if (digits.size() > fraction) {
         return sign + digits.substr(0, digits.size() - fraction) + mark + digits.substr(digits.size() - fraction);
@@ -382,7 +383,7 @@ std::uint64_t TRandom::Below(std::uint64_t bound) noexcept
 std::string TChoice::Alternative(std::uint64_t index) const
 {
     if (!items.empty()) {
-        return items.at(index);
+        return items.at(static_cast<std::size_t>(index));
     }
     return WrittenOut(first + TDecimal(false, std::to_string(index), 0) * step, decimalMark);
 }
