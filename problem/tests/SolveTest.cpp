@@ -48,6 +48,13 @@ TDecimal DecimalOf(std::string text)
     return TDecimal::FromText(text);
 }
 
+TQuantity QuantityInField(int edit)
+{
+    return std::find_if(MarkerPairs.begin(), MarkerPairs.end(),
+                        [edit](const TMarkerPair& pair) { return pair.edit == edit; })
+        ->quantity;
+}
+
 const TSolveCommand* FirstCommandShowing(TQuantity q)
 {
     const auto first = std::find_if(SolveCommands.begin(), SolveCommands.end(),
@@ -75,9 +82,7 @@ TEST(SolveProblem, SharedSolveCasesWrittenAsText)
         std::string text;
         bool expressible = true;
         for (const auto& [edit, typed] : c.fields) {
-            const TQuantity q = std::find_if(MarkerPairs.begin(), MarkerPairs.end(), [edit](const TMarkerPair& pair) {
-                                    return pair.edit == edit;
-                                })->quantity;
+            const TQuantity q = QuantityInField(edit);
             const TDecimal si = DecimalOf(std::string(typed));
             // The window shows a typed value as it is, and takes a 0 for
             // unknown; a problem neither asks for what it gives nor gives
