@@ -157,6 +157,11 @@ TSchoolForm WriteSchoolForm(const TProblem& problem, const TProblemSolution& sol
     return form;
 }
 
+std::string AnswerWithExact(const TSchoolForm& form)
+{
+    return form.answer + (form.exact.empty() ? "" : " (точнее: " + form.exact + ")");
+}
+
 std::string SchoolFormText(const TSchoolForm& form, const std::string& heading)
 {
     std::string text;
@@ -177,7 +182,7 @@ std::string SchoolFormText(const TSchoolForm& form, const std::string& heading)
     block("Постоянные:", form.constants);
     line("Найти: " + form.wanted);
     block("Решение:", form.steps);
-    line("Ответ: " + form.answer + (form.exact.empty() ? "" : " (точнее: " + form.exact + ")"));
+    line("Ответ: " + AnswerWithExact(form));
     block("Примечания:", form.notes);
     return text;
 }
@@ -218,8 +223,9 @@ std::string SchoolFormHtml(const TSchoolForm& form, const std::string& heading)
 
 std::string_view SchoolFormStyle()
 {
-    // Paper first: a problem never breaks across pages, and the rules
-    // between the columns are the ones a notebook draws.
+    // Paper first: a problem never breaks across pages, an answer key
+    // starts a page of its own, and the rules between the columns are the
+    // ones a notebook draws.
     return "body{font-family:'DejaVu Sans',sans-serif;font-size:11pt;margin:1.5em;color:#000;background:#fff}"
            "h1{font-size:14pt}h2{font-size:12pt;margin:1em 0 .3em}"
            "article.problem{break-inside:avoid;page-break-inside:avoid;margin-bottom:1.2em}"
@@ -229,6 +235,7 @@ std::string_view SchoolFormStyle()
            "p{margin:.15em 0}.title{font-weight:bold}"
            "p.wanted{border-top:1px solid #000;padding-top:.2em;margin-top:.4em}"
            "p.answer{margin-top:.4em}p.exact,.notes p{color:#444}p.error{color:#a00000}"
+           "section.key{break-before:page;page-break-before:always}"
            "@page{margin:15mm}";
 }
 

@@ -32,6 +32,10 @@ struct TSchoolForm {
 
 TSchoolForm WriteSchoolForm(const TProblem& problem, const TProblemSolution& solution, char32_t decimalMark);
 
+// The answer with the exact value after it when there is one:
+// "T ≈ 385 К (точнее: 385,078219013237 К)".
+std::string AnswerWithExact(const TSchoolForm& form);
+
 // One problem as plain text, a heading line first when one is given.
 std::string SchoolFormText(const TSchoolForm& form, const std::string& heading = {});
 

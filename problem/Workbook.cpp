@@ -27,6 +27,20 @@ std::vector<std::string> Trouble(const TWorkedProblem& worked)
     return lines;
 }
 
+// A problem's entry in the answer key.
+std::string KeyEntry(const TWorkedProblem& worked, char32_t decimalMark, TKeyDigits digits)
+{
+    if (worked.solution) {
+        const TSchoolForm form = WriteSchoolForm(*worked.problem, *worked.solution, decimalMark);
+        return digits == TKeyDigits::WithExact ? AnswerWithExact(form) : form.answer;
+    }
+    std::string entry;
+    for (const std::string& line : Trouble(worked)) {
+        entry += (entry.empty() ? "" : "; ") + line;
+    }
+    return entry;
+}
+
 }  // namespace
 
 std::vector<TWorkedProblem> WorkProblems(std::string_view text)
@@ -112,4 +126,22 @@ TForWindow ProblemForWindow(const std::vector<TWorkedProblem>& problems)
         return {.why = "в окне нет поля для: " + missing};
     }
     return {.problem = &*worked.problem};
+}
+
+std::string AnswerKeyText(const std::vector<TWorkedProblem>& problems, char32_t decimalMark, TKeyDigits digits)
+{
+    std::string text;
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        text += std::to_string(i + 1) + ". " + KeyEntry(problems[i], decimalMark, digits) + "\n";
+    }
+    return text;
+}
+
+std::string AnswerKeyHtml(const std::vector<TWorkedProblem>& problems, char32_t decimalMark, TKeyDigits digits)
+{
+    std::string html = "<ol class=\"answers\">\n";
+    for (const TWorkedProblem& worked : problems) {
+        html += "<li>" + EscapedHtml(KeyEntry(worked, decimalMark, digits)) + "</li>\n";
+    }
+    return html + "</ol>\n";
 }

@@ -38,3 +38,11 @@ struct TForWindow {
     std::string why{};
 };
 TForWindow ProblemForWindow(const std::vector<TWorkedProblem>& problems);
+
+// The answer key: a numbered line per problem, «1. T ≈ 385 К», «2. нельзя
+// найти: …», or what kept it from being read or solved; with the exact value
+// beside a rounded answer when asked.
+enum class TKeyDigits { Rounded, WithExact };
+std::string AnswerKeyText(const std::vector<TWorkedProblem>& problems, char32_t decimalMark, TKeyDigits digits);
+// The same as an HTML list, <ol class="answers">.
+std::string AnswerKeyHtml(const std::vector<TWorkedProblem>& problems, char32_t decimalMark, TKeyDigits digits);

@@ -141,6 +141,18 @@ FAULTS = [
      "amount plan: G7 in its standard place, not last"),
     ("commands/Explanation.cpp", "    ResetArithmeticMode();", "",
      "steps worked out in whatever mode a plug-in left"),
+    # The command line, its JSON and the variants.
+    ("problem/Variants.cpp", "const std::uint64_t incomplete = (std::uint64_t{0} - bound) % bound;",
+     "const std::uint64_t incomplete = 0;", "a draw folded onto the low numbers: modulo bias"),
+    ("problem/Variants.cpp", "TDecimal(false, \"1\", -std::max(first->decimals, last->decimals))",
+     "TDecimal(false, \"1\", -first->decimals)", "a range without a step steps by its first end's last place"),
+    ("problem/Json.cpp", "if (c < 0x20) {", "if (c < 0x10) {", "control characters from U+0010 written raw in JSON"),
+    ("cli/CommandLine.cpp", "problem.Solved() ? AllSolved : SomeNotFound", "problem.Solved() ? AllSolved : InputError",
+     "a problem not found ends solve with the status of an input error"),
+    ("problem/IntoWindow.cpp", "window.SetChecked(MassConstantBox, problem.IsConstant(qMass));",
+     "window.SetChecked(MassConstantBox, problem.IsConstant(qPressure));", "m=coust ticked for p = const"),
+    ("problem/Solve.cpp", "if (command.shownQuantity == q) {",
+     "if (command.shownQuantity == q && command.button != 2) {", "M asked for solved by the command of Mr"),
 ]
 
 DEFAULT_EXCLUDE = r"^(format|tidy|rule_model_up_to_date|desktop_entry_valid|metainfo_valid|packaging_metadata|manpage_.*)$"
