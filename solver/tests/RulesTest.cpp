@@ -175,7 +175,7 @@ TEST(RuleTable, RulesAreTheModelsInTheStandardOrder)
         EXPECT_EQ(code.target, model.target);
         EXPECT_EQ(Sorted(code.Sources()), Sorted(model.sources));
         EXPECT_EQ(Sorted(code.alsoReads), Sorted(model.alsoReads));
-        EXPECT_EQ(code.needsConstantPressure, model.constantPressure);
+        EXPECT_EQ(code.scope.condition == TCondition::ConstantPressure, model.constantPressure);
         EXPECT_NE(code.formula, nullptr);
         EXPECT_STREQ(code.formulaText, model.formula);
     }

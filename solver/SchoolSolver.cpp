@@ -1,0 +1,188 @@
+#include "SchoolSolver.h"
+
+#include <compare>
+#include <optional>
+
+namespace {
+
+// What a chain to a value costs: first the assumptions it makes, then its
+// steps, so that a chain that assumes nothing is always preferred.
+struct TCost {
+    int assumptions = 0;
+    int steps = 0;
+
+    friend constexpr auto operator<=>(const TCost&, const TCost&) = default;
+    friend constexpr TCost operator+(TCost a, TCost b) { return {a.assumptions + b.assumptions, a.steps + b.steps}; }
+};
+
+constexpr TCost OneStep{0, 1};
+constexpr TCost OneAssumption{1, 0};
+
+// What the rule's formula reads: its sources, and what the window's engine
+// reads without requiring it known, which here must be known too.
+template <typename TVisit>
+void ForEachOperand(const TRule& rule, TVisit visit)
+{
+    for (const TQuantityList* list : {&rule.sources, &rule.alsoReads}) {
+        for (const TQuantity q : *list) {
+            visit(q);
+        }
+    }
+}
+
+// Both tables, in the order of preference.
+template <typename TVisit>
+void ForEachRule(TVisit visit)
+{
+    for (const std::span<const TRule> table : {Rules, SchoolRules}) {
+        for (const TRule& rule : table) {
+            visit(rule);
+        }
+    }
+}
+
+// A formula of the monatomic gas alone fits a gas whose i is 3 or not
+// given.
+bool FitsGas(const TRule& rule, const TKnownValues& given) noexcept
+{
+    return !rule.scope.monatomicOnly || !given.IsKnown(qDegreesOfFreedom) ||
+           given.values[qDegreesOfFreedom] == AssumedDegreesOfFreedom;
+}
+
+bool Reads(const TRule& rule, TQuantity q)
+{
+    bool reads = false;
+    ForEachOperand(rule, [&](TQuantity operand) { reads = reads || operand == q; });
+    return reads;
+}
+
+TNearestRule NearestRule(TQuantity wanted, const TKnownValues& given, const TKnownValues& reached)
+{
+    TNearestRule nearest;
+    std::optional<std::size_t> fewest;
+    ForEachRule([&](const TRule& rule) {
+        if (rule.target != wanted || !FitsGas(rule, given)) {
+            return;
+        }
+        TNearestRule lack{&rule};
+        ForEachOperand(rule, [&](TQuantity q) {
+            if (!reached.IsKnown(q)) {
+                lack.missing.push_back(q);
+            }
+        });
+        for (const TCondition condition : {rule.scope.condition, rule.scope.alsoAssumes}) {
+            if (!Holds(condition, given)) {
+                lack.unmet = condition;
+            }
+        }
+        const std::size_t count = lack.missing.size() + (lack.unmet == TCondition::None ? 0 : 1);
+        if (!fewest || count < *fewest) {
+            fewest = count;
+            nearest = std::move(lack);
+        }
+    });
+    return nearest;
+}
+
+}  // namespace
+
+bool Holds(TCondition condition, const TKnownValues& given) noexcept
+{
+    if (condition == TCondition::None) {
+        return true;
+    }
+    const TQuantity zero = InfoOf(condition).zero;
+    return given.IsKnown(zero) && given.values[zero] == 0.0;
+}
+
+bool HoldsFor(const TRule& rule, const TKnownValues& given) noexcept
+{
+    return FitsGas(rule, given) && Holds(rule.scope.condition, given) && Holds(rule.scope.alsoAssumes, given);
+}
+
+TSchoolChain SolveBySchoolFormulas(const TKnownValues& given, TQuantity wanted)
+{
+    // The conditions are the problem's, read from what it gives: a 0 the
+    // chain derives says nothing of the process between the states.
+    std::vector<const TRule*> rules;
+    ForEachRule([&](const TRule& rule) {
+        if (HoldsFor(rule, given)) {
+            rules.push_back(&rule);
+        }
+    });
+
+    TKnownValues known = given;
+    std::array<TCost, QuantityCount> cost{};
+    const bool assumingI = !given.IsKnown(qDegreesOfFreedom);
+    if (assumingI) {
+        known.Set(qDegreesOfFreedom, AssumedDegreesOfFreedom);
+        cost[qDegreesOfFreedom] = OneAssumption;
+    }
+    TSweepRecord record;
+    TSweepRecorder recorder(record);
+    std::array<const TRuleFiring*, QuantityCount> firedFor{};
+    std::vector<bool> setAside(rules.size());
+    while (!known.IsKnown(wanted)) {
+        std::optional<std::size_t> best;
+        TCost bestCost;
+        for (std::size_t r = 0; r < rules.size(); ++r) {
+            const TRule& rule = *rules[r];
+            if (setAside[r] || known.IsKnown(rule.target)) {
+                continue;
+            }
+            bool ready = true;
+            TCost c = OneStep + (rule.scope.monatomicOnly && assumingI ? OneAssumption : TCost{});
+            ForEachOperand(rule, [&](TQuantity q) {
+                ready = ready && known.IsKnown(q);
+                c = c + cost[q];
+            });
+            if (ready && (!best || c < bestCost)) {
+                best = r;
+                bestCost = c;
+            }
+        }
+        if (!best) {
+            break;
+        }
+        try {
+            FireRule(*rules[*best], known.values, recorder);
+        } catch (const ArithmeticFault&) {
+            setAside[*best] = true;
+            continue;
+        }
+        known.known[rules[*best]->target] = true;
+        cost[rules[*best]->target] = bestCost;
+    }
+    for (const TRuleFiring& firing : record.firings) {
+        firedFor[firing.rule->target] = &firing;
+    }
+
+    TSchoolChain chain;
+    if (!known.IsKnown(wanted)) {
+        chain.nearest = NearestRule(wanted, given, known);
+        return chain;
+    }
+    chain.found = true;
+    chain.value = known.values[wanted];
+    // Walk back from the wanted value: each derived value has one firing.
+    std::vector<bool> needed(record.firings.size());
+    std::vector<TQuantity> open{wanted};
+    while (!open.empty()) {
+        const TRuleFiring* firing = firedFor[open.back()];
+        open.pop_back();
+        if (firing == nullptr || needed[static_cast<std::size_t>(firing - record.firings.data())]) {
+            continue;
+        }
+        needed[static_cast<std::size_t>(firing - record.firings.data())] = true;
+        ForEachOperand(*firing->rule, [&](TQuantity q) { open.push_back(q); });
+    }
+    for (std::size_t f = 0; f < record.firings.size(); ++f) {
+        if (needed[f]) {
+            const TRule& rule = *record.firings[f].rule;
+            chain.assumesMonatomic =
+                chain.assumesMonatomic || (assumingI && (rule.scope.monatomicOnly || Reads(rule, qDegreesOfFreedom)));
+            chain.steps.push_back(record.firings[f]);
+        }
+    }
+    return chain;
+}
