@@ -103,13 +103,33 @@ void ForEachToken(std::string_view formula, TToken token, TGap gap)
             ++i;
             continue;
         }
-        std::size_t end = formula.substr(i).starts_with(Minus) ? i + Minus.size() : i;
-        while (end < formula.size() && formula[end] != ' ' && formula[end] != '(' && formula[end] != ')') {
-            ++end;
+        std::size_t end = i;
+        if (formula.substr(i).starts_with(Minus)) {
+            end += Minus.size();
+        } else {
+            while (end < formula.size() && formula[end] != ' ' && formula[end] != '(' && formula[end] != ')') {
+                ++end;
+            }
         }
         token(formula.substr(i, end - i));
         i = end;
     }
+}
+
+// A ratio's symbol is a fraction, bracketed where it is an operand
+// ("(p₂/p₁) − 1"); its number is not: "1,25 − 1".
+std::string WithoutRatioBrackets(std::string formula)
+{
+    for (const TQuantityInfo& info : QuantityTable) {
+        if (std::string_view(info.symbol).find('/') == std::string_view::npos) {
+            continue;
+        }
+        const std::string bracketed = std::string("(") + info.symbol + ")";
+        for (std::size_t at = formula.find(bracketed); at != std::string::npos; at = formula.find(bracketed, at)) {
+            formula.replace(at, bracketed.size(), info.symbol);
+        }
+    }
+    return formula;
 }
 
 // What a step writes of a formula: a number alone is the value ("A = 0 Дж"),
@@ -254,7 +274,7 @@ std::string StepLine(std::size_t number, const TRuleFiring& firing, char32_t dec
     const TFormulaShape shape = ShapeOf(rule.formulaText);
     if (shape == TFormulaShape::Operation) {
         line += " = ";
-        line += Rewrite(rule.formulaText, decimalMark, [&](std::string_view token) {
+        line += Rewrite(WithoutRatioBrackets(rule.formulaText), decimalMark, [&](std::string_view token) {
             if (const TQuantityInfo* info = QuantityBySymbol(token)) {
                 return Substituted(firing.before[info->quantity], decimalMark);
             }

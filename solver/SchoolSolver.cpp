@@ -2,21 +2,30 @@
 
 #include <compare>
 #include <optional>
+#include <tuple>
 
 namespace {
 
-// What a chain to a value costs: first the assumptions it makes, then its
-// steps, so that a chain that assumes nothing is always preferred.
+// What a chain to a value costs: first the assumptions it makes, so that a
+// chain that assumes nothing is always preferred; then its steps; then the
+// zeros it puts into formulas, so that of two chains as short a special
+// case (ΔU = −A) is preferred to the general formula with a 0 in it
+// (ΔU = Q − A).
 struct TCost {
     int assumptions = 0;
     int steps = 0;
+    int zeros = 0;
 
     friend constexpr auto operator<=>(const TCost&, const TCost&) = default;
-    friend constexpr TCost operator+(TCost a, TCost b) { return {a.assumptions + b.assumptions, a.steps + b.steps}; }
+    friend constexpr TCost operator+(TCost a, TCost b)
+    {
+        return {a.assumptions + b.assumptions, a.steps + b.steps, a.zeros + b.zeros};
+    }
 };
 
-constexpr TCost OneStep{0, 1};
-constexpr TCost OneAssumption{1, 0};
+constexpr TCost OneStep{0, 1, 0};
+constexpr TCost OneAssumption{1, 0, 0};
+constexpr TCost OneZero{0, 0, 1};
 
 // What the rule's formula reads: its sources, and what the window's engine
 // reads without requiring it known, which here must be known too.
@@ -56,17 +65,28 @@ bool Reads(const TRule& rule, TQuantity q)
     return reads;
 }
 
+// Whether the rule takes the gas as of a kind: it reads i, or it holds for a
+// monatomic gas alone.
+bool AssumesGas(const TRule& rule) { return rule.scope.monatomicOnly || Reads(rule, qDegreesOfFreedom); }
+
 TNearestRule NearestRule(TQuantity wanted, const TKnownValues& given, const TKnownValues& reached)
 {
+    // The fewer things a rule lacks (an operand, or the problem's
+    // condition), the nearer; of two that lack as much, the one that assumes
+    // nothing of the gas, then the one that uses more of what is known.
+    using TNearness = std::tuple<std::size_t, bool, int>;
     TNearestRule nearest;
-    std::optional<std::size_t> fewest;
+    std::optional<TNearness> nearness;
     ForEachRule([&](const TRule& rule) {
         if (rule.target != wanted || !FitsGas(rule, given)) {
             return;
         }
         TNearestRule lack{&rule};
+        int known = 0;
         ForEachOperand(rule, [&](TQuantity q) {
-            if (!reached.IsKnown(q)) {
+            if (reached.IsKnown(q)) {
+                ++known;
+            } else {
                 lack.missing.push_back(q);
             }
         });
@@ -75,9 +95,10 @@ TNearestRule NearestRule(TQuantity wanted, const TKnownValues& given, const TKno
                 lack.unmet = condition;
             }
         }
-        const std::size_t count = lack.missing.size() + (lack.unmet == TCondition::None ? 0 : 1);
-        if (!fewest || count < *fewest) {
-            fewest = count;
+        const TNearness n{lack.missing.size() + (lack.unmet == TCondition::None ? 0 : 1),
+                          !given.IsKnown(qDegreesOfFreedom) && AssumesGas(rule), -known};
+        if (!nearness || n < *nearness) {
+            nearness = n;
             nearest = std::move(lack);
         }
     });
@@ -134,7 +155,7 @@ TSchoolChain SolveBySchoolFormulas(const TKnownValues& given, TQuantity wanted)
             TCost c = OneStep + (rule.scope.monatomicOnly && assumingI ? OneAssumption : TCost{});
             ForEachOperand(rule, [&](TQuantity q) {
                 ready = ready && known.IsKnown(q);
-                c = c + cost[q];
+                c = c + cost[q] + (known.values[q] == 0.0 ? OneZero : TCost{});
             });
             if (ready && (!best || c < bestCost)) {
                 best = r;
@@ -178,9 +199,7 @@ TSchoolChain SolveBySchoolFormulas(const TKnownValues& given, TQuantity wanted)
     }
     for (std::size_t f = 0; f < record.firings.size(); ++f) {
         if (needed[f]) {
-            const TRule& rule = *record.firings[f].rule;
-            chain.assumesMonatomic =
-                chain.assumesMonatomic || (assumingI && (rule.scope.monatomicOnly || Reads(rule, qDegreesOfFreedom)));
+            chain.assumesMonatomic = chain.assumesMonatomic || (assumingI && AssumesGas(*record.firings[f].rule));
             chain.steps.push_back(record.firings[f]);
         }
     }

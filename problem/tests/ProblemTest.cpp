@@ -493,7 +493,7 @@ TEST(ReadProblem, Errors)
         {"T = ?\nT = 300 К", 2, 1, "«T» уже есть в строке 1"},
         {"T = 300 К\nНайти: t", 2, 8, "«t» уже есть в строке 1"},
         {"T = ?\np = ?", 2, 1, "«p»: найти можно одну величину, а в строке 1 уже названа «T»"},
-        {"T = const\nНайти: p", 1, 1, "«T = const» — можно только p = const или m = const"},
+        {"ρ = const\nНайти: p", 1, 1, "«ρ = const» — можно только p = const, m = const, T = const или V = const"},
         {"m = 16 г", 1, 1, "не сказано, что найти: допишите «Найти: X» или «X = ?»"},
     };
     for (const auto& c : cases) {
@@ -517,7 +517,7 @@ TEST(ReadProblem, Errors)
 // problem's first line there.
 TEST(ReadProblem, EveryErrorAtItsFileLine)
 {
-    const std::vector<TProblemError> errors = ErrorsOf("газ: ксенон\nm = 16 л; V = 2 кг\n\nT = const", 10);
+    const std::vector<TProblemError> errors = ErrorsOf("газ: ксенон\nm = 16 л; V = 2 кг\n\nρ = const", 10);
     ASSERT_EQ(errors.size(), 5u) << Describe(errors);
     const std::pair<int, int> places[] = {{10, 1}, {10, 6}, {11, 8}, {11, 17}, {13, 1}};
     for (std::size_t i = 0; i < errors.size(); ++i) {

@@ -411,100 +411,101 @@ SCHOOL_TABLE = """
 101 | V     | ν, T, p          |           | ((ν · R) · T) / p
 102 | p     | ν, T, V          |           | ((ν · R) · T) / V
 103 | T     | p, V, ν          |           | (p · V) / (ν · R)
-104 | U     | i, ν, T          |           | (((i / 2) · ν) · R) · T
-105 | U     | i, p, V          |           | ((i / 2) · p) · V
-106 | T     | U, i, ν          |           | U / (((i / 2) · ν) · R)
-107 | ν     | U, i, T          |           | U / (((i / 2) · R) · T)
-108 | p     | U, i, V          |           | U / ((i / 2) · V)
-109 | V     | U, i, p          |           | U / ((i / 2) · p)
-110 | ΔU    | i, ν, ΔT         |           | (((i / 2) · ν) · R) · ΔT
-111 | ΔU    | i, m, M, ΔT      |           | (((i / 2) · (m / M)) · R) · ΔT
-112 | ΔU    | i, p, ΔV         | p = const | ((i / 2) · p) · ΔV
-113 | ΔT    | ΔU, i, ν         |           | ΔU / (((i / 2) · ν) · R)
-114 | ΔT    | ΔU, i, m, M      |           | ΔU / (((i / 2) · (m / M)) · R)
-115 | ν     | ΔU, i, ΔT        |           | ΔU / (((i / 2) · R) · ΔT)
-116 | A     | ν, ΔT            | p = const | (ν · R) · ΔT
-117 | ΔT    | A, ν             | p = const | A / (ν · R)
-118 | ν     | A, ΔT            | p = const | A / (R · ΔT)
-119 | ΔV    | A, p             | p = const | A / p
-120 | p     | A, ΔV            | p = const | A / ΔV
-121 | ΔV    | V, ΔT, T         | p = const | (V₁ · ΔT) / T₁
-122 | ΔT    | T, ΔV, V         | p = const | (T₁ · ΔV) / V₁
-123 | A     | Q, i             | p = const | Q / ((i / 2) + 1)
-124 | Q     | i, A             | p = const | ((i / 2) + 1) · A
-125 | ΔU    | Q, A             |           | Q − A
-126 | Q     | ΔU, A            |           | ΔU + A
-127 | A     |                  | V = const | 0
-128 | Q     | ΔU               | V = const | ΔU
-129 | ΔU    | Q                | V = const | Q
-130 | ΔU    |                  | T = const | 0
-131 | Q     | A                | T = const | A
-132 | A     | Q                | T = const | Q
-133 | ΔU    | A                | Q = 0     | −A
-134 | A     | ΔU               | Q = 0     | −ΔU
-135 | ΔT    | T₂, T            |           | T₂ − T₁
-136 | T₂    | T, ΔT            |           | T₁ + ΔT
-137 | T     | T₂, ΔT           |           | T₂ − ΔT
-138 | ΔV    | V₂, V            |           | V₂ − V₁
-139 | V₂    | V, ΔV            |           | V₁ + ΔV
-140 | V     | V₂, ΔV           |           | V₂ − ΔV
-141 | Δp    | p₂, p            |           | p₂ − p₁
-142 | p₂    | p, Δp            |           | p₁ + Δp
-143 | p     | p₂, Δp           |           | p₂ − Δp
-144 | p₂/p₁ | p₂, p            |           | p₂ / p₁
-145 | V₂/V₁ | V₂, V            |           | V₂ / V₁
-146 | T₂/T₁ | T₂, T            |           | T₂ / T₁
-147 | p₁/p₂ | p, p₂            |           | p₁ / p₂
-148 | V₁/V₂ | V, V₂            |           | V₁ / V₂
-149 | T₁/T₂ | T, T₂            |           | T₁ / T₂
-150 | p₂/p₁ | p₁/p₂            |           | 1 / (p₁/p₂)
-151 | V₂/V₁ | V₁/V₂            |           | 1 / (V₁/V₂)
-152 | T₂/T₁ | T₁/T₂            |           | 1 / (T₁/T₂)
-153 | p₁/p₂ | p₂/p₁            |           | 1 / (p₂/p₁)
-154 | V₁/V₂ | V₂/V₁            |           | 1 / (V₂/V₁)
-155 | T₁/T₂ | T₂/T₁            |           | 1 / (T₂/T₁)
-156 | p₂    | p, p₂/p₁         |           | p₁ · (p₂/p₁)
-157 | V₂    | V, V₂/V₁         |           | V₁ · (V₂/V₁)
-158 | T₂    | T, T₂/T₁         |           | T₁ · (T₂/T₁)
-159 | p     | p₂, p₂/p₁        |           | p₂ / (p₂/p₁)
-160 | V     | V₂, V₂/V₁        |           | V₂ / (V₂/V₁)
-161 | T     | T₂, T₂/T₁        |           | T₂ / (T₂/T₁)
-162 | p     | Δp, p₂/p₁        |           | Δp / ((p₂/p₁) − 1)
-163 | V     | ΔV, V₂/V₁        |           | ΔV / ((V₂/V₁) − 1)
-164 | T     | ΔT, T₂/T₁        |           | ΔT / ((T₂/T₁) − 1)
-165 | p₂    | p, V, V₂         | T = const | (p₁ · V₁) / V₂
-166 | V₂    | p, V, p₂         | T = const | (p₁ · V₁) / p₂
-167 | p     | p₂, V₂, V        | T = const | (p₂ · V₂) / V₁
-168 | V     | p₂, V₂, p        | T = const | (p₂ · V₂) / p₁
-169 | p₂/p₁ | V₁/V₂            | T = const | V₁/V₂
-170 | V₂/V₁ | p₁/p₂            | T = const | p₁/p₂
-171 | p₁/p₂ | V₂/V₁            | T = const | V₂/V₁
-172 | V₁/V₂ | p₂/p₁            | T = const | p₂/p₁
-173 | V₂    | V, T₂, T         | p = const | (V₁ · T₂) / T₁
-174 | T₂    | T, V₂, V         | p = const | (T₁ · V₂) / V₁
-175 | V     | V₂, T, T₂        | p = const | (V₂ · T₁) / T₂
-176 | T     | T₂, V, V₂        | p = const | (T₂ · V₁) / V₂
-177 | V₂/V₁ | T₂/T₁            | p = const | T₂/T₁
-178 | T₂/T₁ | V₂/V₁            | p = const | V₂/V₁
-179 | V₁/V₂ | T₁/T₂            | p = const | T₁/T₂
-180 | T₁/T₂ | V₁/V₂            | p = const | V₁/V₂
-181 | p₂    | p, T₂, T         | V = const | (p₁ · T₂) / T₁
-182 | T₂    | T, p₂, p         | V = const | (T₁ · p₂) / p₁
-183 | p     | p₂, T, T₂        | V = const | (p₂ · T₁) / T₂
-184 | T     | T₂, p, p₂        | V = const | (T₂ · p₁) / p₂
-185 | p₂/p₁ | T₂/T₁            | V = const | T₂/T₁
-186 | T₂/T₁ | p₂/p₁            | V = const | p₂/p₁
-187 | p₁/p₂ | T₁/T₂            | V = const | T₁/T₂
-188 | T₁/T₂ | p₁/p₂            | V = const | p₁/p₂
-189 | p₂    | p, V, T₂, T, V₂  |           | ((p₁ · V₁) · T₂) / (T₁ · V₂)
-190 | V₂    | p, V, T₂, T, p₂  |           | ((p₁ · V₁) · T₂) / (T₁ · p₂)
-191 | T₂    | p₂, V₂, T, p, V  |           | ((p₂ · V₂) · T₁) / (p₁ · V₁)
-192 | p     | p₂, V₂, T, T₂, V |           | ((p₂ · V₂) · T₁) / (T₂ · V₁)
-193 | V     | p₂, V₂, T, T₂, p |           | ((p₂ · V₂) · T₁) / (T₂ · p₁)
-194 | T     | p, V, T₂, p₂, V₂ |           | ((p₁ · V₁) · T₂) / (p₂ · V₂)
-195 | V₂/V₁ | T₂/T₁, p₂/p₁     |           | (T₂/T₁) / (p₂/p₁)
-196 | p₂/p₁ | T₂/T₁, V₂/V₁     |           | (T₂/T₁) / (V₂/V₁)
-197 | T₂/T₁ | p₂/p₁, V₂/V₁     |           | (p₂/p₁) · (V₂/V₁)
+104 | ρ     | p, v²            |           | p / (⅓ · v²)
+105 | U     | i, ν, T          |           | (((i / 2) · ν) · R) · T
+106 | U     | i, p, V          |           | ((i / 2) · p) · V
+107 | T     | U, i, ν          |           | U / (((i / 2) · ν) · R)
+108 | ν     | U, i, T          |           | U / (((i / 2) · R) · T)
+109 | p     | U, i, V          |           | U / ((i / 2) · V)
+110 | V     | U, i, p          |           | U / ((i / 2) · p)
+111 | ΔU    | i, ν, ΔT         |           | (((i / 2) · ν) · R) · ΔT
+112 | ΔU    | i, m, M, ΔT      |           | (((i / 2) · (m / M)) · R) · ΔT
+113 | ΔU    | i, p, ΔV         | p = const | ((i / 2) · p) · ΔV
+114 | ΔT    | ΔU, i, ν         |           | ΔU / (((i / 2) · ν) · R)
+115 | ΔT    | ΔU, i, m, M      |           | ΔU / (((i / 2) · (m / M)) · R)
+116 | ν     | ΔU, i, ΔT        |           | ΔU / (((i / 2) · R) · ΔT)
+117 | A     | ν, ΔT            | p = const | (ν · R) · ΔT
+118 | ΔT    | A, ν             | p = const | A / (ν · R)
+119 | ν     | A, ΔT            | p = const | A / (R · ΔT)
+120 | ΔV    | A, p             | p = const | A / p
+121 | p     | A, ΔV            | p = const | A / ΔV
+122 | ΔV    | V, ΔT, T         | p = const | (V₁ · ΔT) / T₁
+123 | ΔT    | T, ΔV, V         | p = const | (T₁ · ΔV) / V₁
+124 | A     | Q, i             | p = const | Q / ((i / 2) + 1)
+125 | Q     | i, A             | p = const | ((i / 2) + 1) · A
+126 | ΔU    | Q, A             |           | Q − A
+127 | Q     | ΔU, A            |           | ΔU + A
+128 | A     |                  | V = const | 0
+129 | Q     | ΔU               | V = const | ΔU
+130 | ΔU    | Q                | V = const | Q
+131 | ΔU    |                  | T = const | 0
+132 | Q     | A                | T = const | A
+133 | A     | Q                | T = const | Q
+134 | ΔU    | A                | Q = 0     | −A
+135 | A     | ΔU               | Q = 0     | −ΔU
+136 | ΔT    | T₂, T            |           | T₂ − T₁
+137 | T₂    | T, ΔT            |           | T₁ + ΔT
+138 | T     | T₂, ΔT           |           | T₂ − ΔT
+139 | ΔV    | V₂, V            |           | V₂ − V₁
+140 | V₂    | V, ΔV            |           | V₁ + ΔV
+141 | V     | V₂, ΔV           |           | V₂ − ΔV
+142 | Δp    | p₂, p            |           | p₂ − p₁
+143 | p₂    | p, Δp            |           | p₁ + Δp
+144 | p     | p₂, Δp           |           | p₂ − Δp
+145 | p₂/p₁ | p₂, p            |           | p₂ / p₁
+146 | V₂/V₁ | V₂, V            |           | V₂ / V₁
+147 | T₂/T₁ | T₂, T            |           | T₂ / T₁
+148 | p₁/p₂ | p, p₂            |           | p₁ / p₂
+149 | V₁/V₂ | V, V₂            |           | V₁ / V₂
+150 | T₁/T₂ | T, T₂            |           | T₁ / T₂
+151 | p₂/p₁ | p₁/p₂            |           | 1 / (p₁/p₂)
+152 | V₂/V₁ | V₁/V₂            |           | 1 / (V₁/V₂)
+153 | T₂/T₁ | T₁/T₂            |           | 1 / (T₁/T₂)
+154 | p₁/p₂ | p₂/p₁            |           | 1 / (p₂/p₁)
+155 | V₁/V₂ | V₂/V₁            |           | 1 / (V₂/V₁)
+156 | T₁/T₂ | T₂/T₁            |           | 1 / (T₂/T₁)
+157 | p₂    | p, p₂/p₁         |           | p₁ · (p₂/p₁)
+158 | V₂    | V, V₂/V₁         |           | V₁ · (V₂/V₁)
+159 | T₂    | T, T₂/T₁         |           | T₁ · (T₂/T₁)
+160 | p     | p₂, p₂/p₁        |           | p₂ / (p₂/p₁)
+161 | V     | V₂, V₂/V₁        |           | V₂ / (V₂/V₁)
+162 | T     | T₂, T₂/T₁        |           | T₂ / (T₂/T₁)
+163 | p     | Δp, p₂/p₁        |           | Δp / ((p₂/p₁) − 1)
+164 | V     | ΔV, V₂/V₁        |           | ΔV / ((V₂/V₁) − 1)
+165 | T     | ΔT, T₂/T₁        |           | ΔT / ((T₂/T₁) − 1)
+166 | p₂    | p, V, V₂         | T = const | (p₁ · V₁) / V₂
+167 | V₂    | p, V, p₂         | T = const | (p₁ · V₁) / p₂
+168 | p     | p₂, V₂, V        | T = const | (p₂ · V₂) / V₁
+169 | V     | p₂, V₂, p        | T = const | (p₂ · V₂) / p₁
+170 | p₂/p₁ | V₁/V₂            | T = const | V₁/V₂
+171 | V₂/V₁ | p₁/p₂            | T = const | p₁/p₂
+172 | p₁/p₂ | V₂/V₁            | T = const | V₂/V₁
+173 | V₁/V₂ | p₂/p₁            | T = const | p₂/p₁
+174 | V₂    | V, T₂, T         | p = const | (V₁ · T₂) / T₁
+175 | T₂    | T, V₂, V         | p = const | (T₁ · V₂) / V₁
+176 | V     | V₂, T, T₂        | p = const | (V₂ · T₁) / T₂
+177 | T     | T₂, V, V₂        | p = const | (T₂ · V₁) / V₂
+178 | V₂/V₁ | T₂/T₁            | p = const | T₂/T₁
+179 | T₂/T₁ | V₂/V₁            | p = const | V₂/V₁
+180 | V₁/V₂ | T₁/T₂            | p = const | T₁/T₂
+181 | T₁/T₂ | V₁/V₂            | p = const | V₁/V₂
+182 | p₂    | p, T₂, T         | V = const | (p₁ · T₂) / T₁
+183 | T₂    | T, p₂, p         | V = const | (T₁ · p₂) / p₁
+184 | p     | p₂, T, T₂        | V = const | (p₂ · T₁) / T₂
+185 | T     | T₂, p, p₂        | V = const | (T₂ · p₁) / p₂
+186 | p₂/p₁ | T₂/T₁            | V = const | T₂/T₁
+187 | T₂/T₁ | p₂/p₁            | V = const | p₂/p₁
+188 | p₁/p₂ | T₁/T₂            | V = const | T₁/T₂
+189 | T₁/T₂ | p₁/p₂            | V = const | p₁/p₂
+190 | p₂    | p, V, T₂, T, V₂  |           | ((p₁ · V₁) · T₂) / (T₁ · V₂)
+191 | V₂    | p, V, T₂, T, p₂  |           | ((p₁ · V₁) · T₂) / (T₁ · p₂)
+192 | T₂    | p₂, V₂, T, p, V  |           | ((p₂ · V₂) · T₁) / (p₁ · V₁)
+193 | p     | p₂, V₂, T, T₂, V |           | ((p₂ · V₂) · T₁) / (T₂ · V₁)
+194 | V     | p₂, V₂, T, T₂, p |           | ((p₂ · V₂) · T₁) / (T₂ · p₁)
+195 | T     | p, V, T₂, p₂, V₂ |           | ((p₁ · V₁) · T₂) / (p₂ · V₂)
+196 | V₂/V₁ | T₂/T₁, p₂/p₁     |           | (T₂/T₁) / (p₂/p₁)
+197 | p₂/p₁ | T₂/T₁, V₂/V₁     |           | (T₂/T₁) / (V₂/V₁)
+198 | T₂/T₁ | p₂/p₁, V₂/V₁     |           | (p₂/p₁) · (V₂/V₁)
 """
 
 SCHOOL_RULES = [Rule(line, school=True) for line in SCHOOL_TABLE.strip().splitlines()]
@@ -875,16 +876,16 @@ WORKED = [
 # The same for the school formulas: the special cases, a sign, the i of each
 # kind of gas, the gas laws with the numbers of published problems.
 SCHOOL_WORKED = [
-    (127, {}, "0", "V = const: no work"),
-    (130, {}, "0", "T = const: no change of U"),
-    (133, {"A": -500.0}, "500", "the gas is compressed: work done on it"),
-    (134, {"ΔU": -12000.0}, "12000", ""),
-    (110, {"i": 3.0, "ν": 2.0, "ΔT": -100.0}, "-2493", "helium cooled by 100 K"),
-    (111, {"i": 5.0, "m": 14.0, "M": 0.028, "ΔT": 20.0}, "207750", "nitrogen: i = 5, not 3"),
-    (123, {"i": 5.0, "Q": 21000.0}, "6000", "nitrogen heated at p = const: A = 2/7 · Q"),
-    (181, {"p": 150000.0, "T₂": 250.0, "T": 300.0}, "125000", ""),
-    (173, {"V": 5.0, "T₂": 546.0, "T": 273.0}, "10", "nitrogen from 0 °C to 273 °C at p = const"),
-    (195, {"T₂/T₁": 2.0, "p₂/p₁": 1.25}, "1.6", ""),
+    (128, {}, "0", "V = const: no work"),
+    (131, {}, "0", "T = const: no change of U"),
+    (134, {"A": -500.0}, "500", "the gas is compressed: work done on it"),
+    (135, {"ΔU": -12000.0}, "12000", ""),
+    (111, {"i": 3.0, "ν": 2.0, "ΔT": -100.0}, "-2493", "helium cooled by 100 K"),
+    (112, {"i": 5.0, "m": 14.0, "M": 0.028, "ΔT": 20.0}, "207750", "nitrogen: i = 5, not 3"),
+    (124, {"i": 5.0, "Q": 21000.0}, "6000", "nitrogen heated at p = const: A = 2/7 · Q"),
+    (182, {"p": 150000.0, "T₂": 250.0, "T": 300.0}, "125000", ""),
+    (174, {"V": 5.0, "T₂": 546.0, "T": 273.0}, "10", "nitrogen from 0 °C to 273 °C at p = const"),
+    (196, {"T₂/T₁": 2.0, "p₂/p₁": 1.25}, "1.6", ""),
 ]
 
 
