@@ -1,6 +1,6 @@
 #include "SchoolSolver.h"
 
-#include <compare>
+#include <algorithm>
 #include <optional>
 #include <tuple>
 
@@ -16,7 +16,10 @@ struct TCost {
     int steps = 0;
     int zeros = 0;
 
-    friend constexpr auto operator<=>(const TCost&, const TCost&) = default;
+    friend constexpr bool operator<(const TCost& a, const TCost& b)
+    {
+        return std::tie(a.assumptions, a.steps, a.zeros) < std::tie(b.assumptions, b.steps, b.zeros);
+    }
     friend constexpr TCost operator+(TCost a, TCost b)
     {
         return {a.assumptions + b.assumptions, a.steps + b.steps, a.zeros + b.zeros};
@@ -105,6 +108,34 @@ TNearestRule NearestRule(TQuantity wanted, const TKnownValues& given, const TKno
     return nearest;
 }
 
+// The firings the wanted value depended on, in the order they fired: each
+// derived value has one firing, and the walk back from the wanted one ends
+// at what was given.
+std::vector<TRuleFiring> StepsTo(TQuantity wanted, const TSweepRecord& record)
+{
+    std::array<std::optional<std::size_t>, QuantityCount> firedFor{};
+    for (std::size_t f = 0; f < record.firings.size(); ++f) {
+        firedFor[record.firings[f].rule->target] = f;
+    }
+    std::vector<bool> needed(record.firings.size());
+    std::vector<TQuantity> open{wanted};
+    while (!open.empty()) {
+        const std::optional<std::size_t> f = firedFor[open.back()];
+        open.pop_back();
+        if (f && !needed[*f]) {
+            needed[*f] = true;
+            ForEachOperand(*record.firings[*f].rule, [&](TQuantity q) { open.push_back(q); });
+        }
+    }
+    std::vector<TRuleFiring> steps;
+    for (std::size_t f = 0; f < record.firings.size(); ++f) {
+        if (needed[f]) {
+            steps.push_back(record.firings[f]);
+        }
+    }
+    return steps;
+}
+
 }  // namespace
 
 bool Holds(TCondition condition, const TKnownValues& given) noexcept
@@ -141,7 +172,6 @@ TSchoolChain SolveBySchoolFormulas(const TKnownValues& given, TQuantity wanted)
     }
     TSweepRecord record;
     TSweepRecorder recorder(record);
-    std::array<const TRuleFiring*, QuantityCount> firedFor{};
     std::vector<bool> setAside(rules.size());
     while (!known.IsKnown(wanted)) {
         std::optional<std::size_t> best;
@@ -174,9 +204,6 @@ TSchoolChain SolveBySchoolFormulas(const TKnownValues& given, TQuantity wanted)
         known.known[rules[*best]->target] = true;
         cost[rules[*best]->target] = bestCost;
     }
-    for (const TRuleFiring& firing : record.firings) {
-        firedFor[firing.rule->target] = &firing;
-    }
 
     TSchoolChain chain;
     if (!known.IsKnown(wanted)) {
@@ -185,23 +212,8 @@ TSchoolChain SolveBySchoolFormulas(const TKnownValues& given, TQuantity wanted)
     }
     chain.found = true;
     chain.value = known.values[wanted];
-    // Walk back from the wanted value: each derived value has one firing.
-    std::vector<bool> needed(record.firings.size());
-    std::vector<TQuantity> open{wanted};
-    while (!open.empty()) {
-        const TRuleFiring* firing = firedFor[open.back()];
-        open.pop_back();
-        if (firing == nullptr || needed[static_cast<std::size_t>(firing - record.firings.data())]) {
-            continue;
-        }
-        needed[static_cast<std::size_t>(firing - record.firings.data())] = true;
-        ForEachOperand(*firing->rule, [&](TQuantity q) { open.push_back(q); });
-    }
-    for (std::size_t f = 0; f < record.firings.size(); ++f) {
-        if (needed[f]) {
-            chain.assumesMonatomic = chain.assumesMonatomic || (assumingI && AssumesGas(*record.firings[f].rule));
-            chain.steps.push_back(record.firings[f]);
-        }
-    }
+    chain.steps = StepsTo(wanted, record);
+    chain.assumesMonatomic = assumingI && std::any_of(chain.steps.begin(), chain.steps.end(),
+                                                      [](const TRuleFiring& f) { return AssumesGas(*f.rule); });
     return chain;
 }
