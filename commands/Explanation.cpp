@@ -18,14 +18,30 @@ std::vector<TQuantity> OperandsOf(const TRule& rule)
     return operands;
 }
 
+// By its symbol, or by its symbol in the first of two states (p₁ is p).
 const TQuantityInfo* QuantityBySymbol(std::string_view symbol)
 {
     for (const TQuantityInfo& info : QuantityTable) {
-        if (symbol == info.symbol) {
+        if (symbol == info.symbol || (info.firstState != nullptr && symbol == info.firstState)) {
             return &info;
         }
     }
     return nullptr;
+}
+
+// A formula that compares two states names its target by the target's
+// symbol in the first state, where it has one: p₁ = (p₂ · V₂) / V₁.
+const char* TargetSymbol(const TRule& rule)
+{
+    const TQuantityInfo& target = InfoOf(rule.target);
+    if (target.firstState != nullptr) {
+        for (const TQuantity operand : OperandsOf(rule)) {
+            if (InfoOf(operand).ofTwoStates) {
+                return target.firstState;
+            }
+        }
+    }
+    return target.symbol;
 }
 
 const TConstantInfo* ConstantBySymbol(std::string_view symbol)
@@ -71,8 +87,11 @@ std::string WithMark(std::string_view number, char32_t decimalMark)
     return out;
 }
 
+constexpr std::string_view Minus = "−";
+
 // Calls `token` for each word of a formula (a symbol, a number or an
-// operator) and `gap` for the spaces and parentheses between them.
+// operator, a unary minus too) and `gap` for the spaces and parentheses
+// between them.
 template <typename TToken, typename TGap>
 void ForEachToken(std::string_view formula, TToken token, TGap gap)
 {
@@ -85,12 +104,49 @@ void ForEachToken(std::string_view formula, TToken token, TGap gap)
             continue;
         }
         std::size_t end = i;
-        while (end < formula.size() && formula[end] != ' ' && formula[end] != '(' && formula[end] != ')') {
-            ++end;
+        if (formula.substr(i).starts_with(Minus)) {
+            end += Minus.size();
+        } else {
+            while (end < formula.size() && formula[end] != ' ' && formula[end] != '(' && formula[end] != ')') {
+                ++end;
+            }
         }
         token(formula.substr(i, end - i));
         i = end;
     }
+}
+
+// A ratio's symbol is a fraction, bracketed where it is an operand
+// ("(p₂/p₁) − 1"); its number is not: "1,25 − 1".
+std::string WithoutRatioBrackets(std::string formula)
+{
+    for (const TQuantityInfo& info : QuantityTable) {
+        if (std::string_view(info.symbol).find('/') == std::string_view::npos) {
+            continue;
+        }
+        const std::string bracketed = std::string("(") + info.symbol + ")";
+        for (std::size_t at = formula.find(bracketed); at != std::string::npos; at = formula.find(bracketed, at)) {
+            formula.replace(at, bracketed.size(), info.symbol);
+        }
+    }
+    return formula;
+}
+
+// What a step writes of a formula: a number alone is the value ("A = 0 Дж"),
+// a lone operand is written once with its value ("A = Q = 500 Дж"), an
+// operation with its numbers put in too.
+enum class TFormulaShape { Number, Operand, Operation };
+
+TFormulaShape ShapeOf(std::string_view formula)
+{
+    int tokens = 0;
+    bool gaps = false;
+    ForEachToken(
+        formula, [&](std::string_view) { ++tokens; }, [&](char) { gaps = true; });
+    if (tokens > 1 || gaps) {
+        return TFormulaShape::Operation;
+    }
+    return formula[0] >= '0' && formula[0] <= '9' ? TFormulaShape::Number : TFormulaShape::Operand;
 }
 
 // Rewrites each token of a formula: symbols of quantities and constants
@@ -146,7 +202,7 @@ struct TLack {
 
 TLack LackOf(const TRule& rule, const TSolveInputs& inputs, const TQuantityValues& finalValues)
 {
-    TLack lack{{}, rule.needsConstantPressure && !inputs.constantPressure};
+    TLack lack{{}, rule.scope.condition == TCondition::ConstantPressure && !inputs.constantPressure};
     for (const TQuantity source : rule.sources) {
         if (IsUnknown(finalValues[source])) {
             lack.values.push_back(source);
@@ -207,7 +263,7 @@ std::string NameAndSymbol(TQuantity q) { return std::string(InfoOf(q).name) + " 
 
 std::string FormulaLine(const TRule& rule, char32_t decimalMark)
 {
-    return std::string(InfoOf(rule.target).symbol) + " = " +
+    return std::string(TargetSymbol(rule)) + " = " +
            Rewrite(rule.formulaText, decimalMark, [](std::string_view token) { return std::string(token); });
 }
 
@@ -215,18 +271,23 @@ std::string StepLine(std::size_t number, const TRuleFiring& firing, char32_t dec
 {
     const TRule& rule = *firing.rule;
     std::string line = std::to_string(number) + ". " + InfoOf(rule.target).name + " " + FormulaLine(rule, decimalMark);
-    line += " = ";
-    line += Rewrite(rule.formulaText, decimalMark, [&](std::string_view token) {
-        if (const TQuantityInfo* info = QuantityBySymbol(token)) {
-            return Substituted(firing.before[info->quantity], decimalMark);
-        }
-        if (const TConstantInfo* info = ConstantBySymbol(token)) {
-            return FormatNumber(RoundToDouble(info->value), decimalMark);
-        }
-        return std::string(token);
-    });
-    line += " = " + FormatNumber(firing.result, decimalMark) + UnitAfter(InfoOf(rule.target).unit);
-    return line;
+    const TFormulaShape shape = ShapeOf(rule.formulaText);
+    if (shape == TFormulaShape::Operation) {
+        line += " = ";
+        line += Rewrite(WithoutRatioBrackets(rule.formulaText), decimalMark, [&](std::string_view token) {
+            if (const TQuantityInfo* info = QuantityBySymbol(token)) {
+                return Substituted(firing.before[info->quantity], decimalMark);
+            }
+            if (const TConstantInfo* info = ConstantBySymbol(token)) {
+                return FormatNumber(RoundToDouble(info->value), decimalMark);
+            }
+            return std::string(token);
+        });
+    }
+    if (shape != TFormulaShape::Number) {
+        line += " = " + FormatNumber(firing.result, decimalMark);
+    }
+    return line + UnitAfter(InfoOf(rule.target).unit);
 }
 
 std::vector<const TConstantInfo*> ConstantsUsed(const std::vector<TRuleFiring>& steps)
@@ -285,7 +346,8 @@ TExplanation ExplainRecord(const TSolveInputs& inputs, const TSweepRecord& recor
         }
         needed[target] = false;
         chain.push_back(*firing);
-        explanation.constantPressureUsed = explanation.constantPressureUsed || firing->rule->needsConstantPressure;
+        explanation.constantPressureUsed =
+            explanation.constantPressureUsed || firing->rule->scope.condition == TCondition::ConstantPressure;
         for (const TQuantity operand : OperandsOf(*firing->rule)) {
             if (IsUnknown(inputs.given[operand])) {
                 needed[operand] = true;

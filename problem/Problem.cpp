@@ -15,7 +15,9 @@ using ProblemText::TCase;
 namespace {
 
 // Amounts that a problem cannot give below zero.
-constexpr std::array<TQuantity, 5> NeverNegative{qAmount, qMass, qParticleMass, qVolume, qConcentration};
+constexpr std::array<TQuantity, 6> NeverNegative{qAmount, qMass, qParticleMass, qVolume, qVolume2, qConcentration};
+// Temperatures, which are above 0 К.
+constexpr std::array<TQuantity, 2> Temperatures{qTemperature, qTemperature2};
 
 // A plain temperature below this is more likely °C written without a unit.
 constexpr double ColdestLikelyKelvin = 100.0;
@@ -242,14 +244,17 @@ public:
     void ReadStatement(const TSpan& part);
     void ReadWanted(const TSpan& symbol);
     void ReadGas(const TSpan& name);
+    void ReadProcess(const TSpan& name);
 
 private:
     TSymbol SymbolOf(const TSpan& symbol) const;
     void Claim(TQuantity q, const TSpan& symbol);
     void ReadValue(const TSpan& part, const TSpan& symbol, const TSpan& value);
     void ReadConstant(const TSpan& part, const TSpan& symbol);
+    void State(TCondition condition);
     void NoteSlips(const TGivenValue& given, const TSymbol& symbol);
     void CheckGas();
+    void CheckProcess();
 
     int firstLine_;
     TProblem problem_;
@@ -264,12 +269,14 @@ private:
 struct TLabel {
     const char* spelling;
     void (TReader::*read)(const TSpan& rest);
+    bool stated;  // «Дано» lists the part as typed
 };
 
-constexpr std::array<TLabel, 3> Labels{{
-    {"дано", &TReader::ReadStatement},
-    {"найти", &TReader::ReadWanted},
-    {"газ", &TReader::ReadGas},
+constexpr std::array<TLabel, 4> Labels{{
+    {"дано", &TReader::ReadStatement, false},
+    {"найти", &TReader::ReadWanted, false},
+    {"газ", &TReader::ReadGas, true},
+    {ProcessWord, &TReader::ReadProcess, true},
 }};
 
 void TReader::ReadStatement(const TSpan& part)
@@ -282,7 +289,7 @@ void TReader::ReadStatement(const TSpan& part)
         for (const TLabel& row : Labels) {
             if (label == Key(row.spelling, TCase::Ignored)) {
                 (this->*row.read)(part.From(colon + 1).Trimmed());
-                if (row.read == &TReader::ReadGas) {
+                if (row.stated) {
                     problem_.statements.push_back(part.Text());
                 }
                 return;
@@ -297,6 +304,12 @@ void TReader::ReadStatement(const TSpan& part)
     const TSpan asked = part.Until(part.end - 1).Trimmed();
     if (part.Last() == U'?' && asked.Last() == U'-') {
         ReadWanted(asked.Until(asked.end - 1).Trimmed());
+        return;
+    }
+    // "изобарный процесс"
+    if (const std::optional<TCondition> process = FindProcess(part.Text())) {
+        State(*process);
+        problem_.statements.push_back(part.Text());
         return;
     }
     Fail(part.begin,
@@ -340,8 +353,8 @@ void TReader::ReadWanted(const TSpan& named)
                                std::to_string(wanted_->line) + " уже названа " + Quoted(wanted_->symbol));
     }
     Claim(meaning.quantity, symbol);
-    wanted_ = TWanted{meaning.quantity, symbol.line->number, static_cast<int>(symbol.begin) + 1, symbol.Text(),
-                      meaning.squared};
+    wanted_ = TWanted{meaning.quantity, symbol.line->number, static_cast<int>(symbol.begin) + 1,
+                      symbol.Text(),    meaning.squared,     meaning.firstState};
 }
 
 void TReader::ReadGas(const TSpan& name)
@@ -363,20 +376,45 @@ void TReader::ReadGas(const TSpan& name)
     gasLine_ = name.line->number;
 }
 
+void TReader::ReadProcess(const TSpan& name)
+{
+    const std::optional<TCondition> process = name.Empty() ? std::nullopt : FindProcess(name.Text());
+    if (!process) {
+        Fail(name.begin,
+             (name.Empty() ? "после «процесс:» нужно его название" : Quoted(name.Text()) + " — неизвестный процесс") +
+                 "; можно " + KnownProcesses());
+    }
+    State(*process);
+}
+
+// The condition, and the quantity it holds constant, each once.
+void TReader::State(TCondition condition)
+{
+    if (condition != TCondition::None && !problem_.States(condition)) {
+        problem_.conditions.push_back(condition);
+    }
+    if (const std::optional<TQuantity> held = HeldBy(condition); held && !problem_.IsConstant(*held)) {
+        problem_.constants.push_back(*held);
+    }
+}
+
 void TReader::ReadConstant(const TSpan& part, const TSpan& symbol)
 {
     const TSymbol meaning = SymbolOf(symbol);
-    if (std::find(ConstantQuantities.begin(), ConstantQuantities.end(), meaning.quantity) == ConstantQuantities.end()) {
+    const auto held = std::find_if(HeldConstantTable.begin(), HeldConstantTable.end(),
+                                   [&](const THeldConstant& row) { return row.quantity == meaning.quantity; });
+    if (held == HeldConstantTable.end()) {
         std::vector<std::string> allowed;
-        allowed.reserve(ConstantQuantities.size());
-        for (const TQuantity q : ConstantQuantities) {
-            allowed.push_back(std::string(InfoOf(q).symbol) + " = const");
+        allowed.reserve(HeldConstantTable.size());
+        for (const THeldConstant& row : HeldConstantTable) {
+            allowed.push_back(std::string(InfoOf(row.quantity).symbol) + " = const");
         }
         Fail(part.begin, Quoted(part.Text()) + " — можно только " + ProblemText::ListWithOr(allowed));
     }
     if (!problem_.IsConstant(meaning.quantity)) {
         problem_.constants.push_back(meaning.quantity);
     }
+    State(held->condition);
     problem_.statements.push_back(part.Text());
 }
 
@@ -443,7 +481,8 @@ void TReader::ReadValue(const TSpan& part, const TSpan& symbol, const TSpan& val
 
     Claim(meaning.quantity, symbol);
     problem_.given.push_back({meaning.quantity, symbol.line->number, static_cast<int>(symbol.begin) + 1, part.Text(),
-                              symbol.Text(), *number, unit, !unitText.Empty(), measured, meaning.squared, si, siValue});
+                              symbol.Text(), *number, unit, !unitText.Empty(), measured, meaning.squared, si, siValue,
+                              meaning.firstState});
     problem_.statements.push_back(part.Text());
     NoteSlips(problem_.given.back(), meaning);
 }
@@ -453,12 +492,14 @@ void TReader::NoteSlips(const TGivenValue& given, const TSymbol& symbol)
     const auto note = [&](const std::string& remark) {
         problem_.notes.push_back({given.line, Quoted(given.text) + ": " + remark});
     };
-    const bool inSi = given.unit.unit != nullptr && !given.unitWritten && symbol.bareUnit == nullptr;
+    // A 0 is 0 in any unit.
+    const bool inSi =
+        given.unit.unit != nullptr && !given.unitWritten && symbol.bareUnit == nullptr && !given.si.IsZero();
     if (inSi) {
         note("единица не указана, взято в СИ (" + UnitText(given.unit) + ")");
     }
     const std::string unit = std::string(" ") + InfoOf(given.quantity).unit;
-    if (given.quantity == qTemperature) {
+    if (std::find(Temperatures.begin(), Temperatures.end(), given.quantity) != Temperatures.end()) {
         if (given.value <= 0.0) {
             note(std::string(InfoOf(given.quantity).symbol) + " = " + DecimalText(given.si, U',') + unit +
                  ", а температура бывает только выше 0" + unit);
@@ -476,9 +517,20 @@ void TReader::NoteSlips(const TGivenValue& given, const TSymbol& symbol)
     }
 }
 
-// The gas named gives M and Mr: a value written beside it must agree.
+// The gas named gives M and Mr, and its kind i: a value written beside it
+// must agree.
 void TReader::CheckGas()
 {
+    const TGivenValue* degrees = problem_.Given(qDegreesOfFreedom);
+    if (degrees != nullptr && problem_.gasKind) {
+        const TGasKindInfo& kind = InfoOf(*problem_.gasKind);
+        if (degrees->si != TDecimal::FromDouble(kind.degreesOfFreedom)) {
+            errors_.push_back({degrees->line, degrees->column,
+                               Quoted(degrees->text) + " не совпадает с газом «" +
+                                   (problem_.gas != nullptr ? problem_.gas->name : kind.name) +
+                                   "»: у него i = " + std::to_string(kind.degreesOfFreedom)});
+        }
+    }
     if (problem_.gas == nullptr) {
         return;
     }
@@ -497,9 +549,23 @@ void TReader::CheckGas()
     }
 }
 
+// A process holds one change at 0 (or the heat): a value given for it
+// must be 0.
+void TReader::CheckProcess()
+{
+    for (const TCondition condition : problem_.conditions) {
+        const TGivenValue* given = problem_.Given(InfoOf(condition).zero);
+        if (given != nullptr && !given->si.IsZero()) {
+            errors_.push_back({given->line, given->column,
+                               Quoted(given->text) + " — противоречит условию " + InfoOf(condition).text});
+        }
+    }
+}
+
 std::variant<TProblem, std::vector<TProblemError>> TReader::Finish()
 {
     CheckGas();
+    CheckProcess();
     if (!wantedNamed_) {
         errors_.push_back({firstLine_, 1, "не сказано, что найти: допишите «Найти: X» или «X = ?»"});
     }
@@ -538,6 +604,11 @@ const TGivenValue* TProblem::Given(TQuantity q) const noexcept
 bool TProblem::IsConstant(TQuantity q) const noexcept
 {
     return std::find(constants.begin(), constants.end(), q) != constants.end();
+}
+
+bool TProblem::States(TCondition condition) const noexcept
+{
+    return std::find(conditions.begin(), conditions.end(), condition) != conditions.end();
 }
 
 std::string WithLineNumber(const TProblemError& error)

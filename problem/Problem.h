@@ -8,8 +8,11 @@
 //
 // A part is a line, or a piece of one between ";". It gives a value
 // ("m = 16 г", "Дано: m = 16 г"), names the one wanted quantity ("Найти: T",
-// "T = ?", "T - ?"), holds a quantity constant ("p = const"), or names the
-// gas or its kind ("газ: кислород", "газ: одноатомный"). A line's text from
+// "T = ?", "T - ?"), holds a quantity constant ("p = const"), names the
+// process ("процесс: изобарный", "изобарный процесс"), or names the gas or
+// its kind ("газ: кислород", "газ: одноатомный"). Of two states of the gas,
+// the first is written p1, V1, T1 (or p, V, T), the second p2, V2, T2, and
+// their ratios p2/p1, V1/V2, …. A line's text from
 // "#" on is a remark, and not read. Symbols, units and
 // gases are those of Tables.h; a symbol's case is its meaning (m and M, t and
 // T). Numbers take "," or ".", spaces between thousands, and a power of ten
@@ -48,6 +51,7 @@ struct TGivenValue {
     bool squared;       // the quantity is measured squared: v² for v
     TDecimal si;        // the quantity's SI value
     double value;       // si as the window reads it
+    bool firstState;    // named as of the first of two states: p1, t1
 };
 
 // The quantity to find.
@@ -57,6 +61,7 @@ struct TWanted {
     int column;
     std::string symbol;  // as typed
     bool squared;        // named as v: the speed, the root of v²
+    bool firstState;     // named as of the first of two states: p1, t1
 };
 
 // A remark on a plausible slip, never a refusal: "может быть, °C?".
@@ -67,14 +72,16 @@ struct TNote {
 
 // A problem read without errors: a quantity is given once at most, and the
 // wanted one is not given. The named gas's M is its own (TGas::molarMass), not
-// a given value; a given M or Mr agrees with it.
+// a given value; a given M, Mr or i agrees with it, and a given change agrees
+// with the process (ΔV = 0 if any, when isochoric).
 struct TProblem {
     std::vector<TGivenValue> given;  // in the order typed
     TWanted wanted;
-    std::vector<TQuantity> constants;  // held constant: p = const, m = const, in the order typed
-    const TGas* gas = nullptr;         // the gas named, if any
-    std::optional<TGasKind> gasKind;   // the named gas's kind, or the kind named alone
-    std::vector<TNote> notes;          // in the order of their lines
+    std::vector<TQuantity> constants;  // held constant: p = const, m = const, or by the process, in the order typed
+    std::vector<TCondition> conditions;  // the process: by "p = const" or «процесс: изобарный», each once
+    const TGas* gas = nullptr;           // the gas named, if any
+    std::optional<TGasKind> gasKind;  // the named gas's kind, or the kind named alone
+    std::vector<TNote> notes;         // in the order of their lines
     // What the problem states, part by part as typed: the values, the gas,
     // what is held constant; the wanted quantity left out. «Дано:» lists it.
     std::vector<std::string> statements;
@@ -83,6 +90,7 @@ struct TProblem {
     // value written as 0 is given.
     const TGivenValue* Given(TQuantity q) const noexcept;
     bool IsConstant(TQuantity q) const noexcept;
+    bool States(TCondition condition) const noexcept;
 };
 
 // What is wrong in a part, and where: the line (in the file) and the column
@@ -95,9 +103,6 @@ struct TProblemError {
 
 // "строка 3: …", as a window shows an error.
 std::string WithLineNumber(const TProblemError& error);
-
-// The quantities that may be held constant.
-inline constexpr std::array<TQuantity, 2> ConstantQuantities{qPressure, qMass};
 
 // Reads a problem whose first line is line firstLine of its file. Every
 // part's error, sorted by line and column, or the problem.

@@ -31,7 +31,7 @@ std::vector<std::string> SiLines(const TGivenValue& given, char32_t decimalMark)
         return {};  // a pure number
     }
     const auto text = [decimalMark](const TDecimal& value) { return DecimalText(value, decimalMark); };
-    const std::string symbol = InfoOf(given.quantity).symbol;
+    const std::string symbol = SymbolAsNamed(given.quantity, given.firstState);
     const std::string as = text(given.number) + " " + UnitText(given.unit);
     const TDecimal scaled = given.number * FactorOf(given.unit);
     std::vector<std::string> lines;
@@ -58,13 +58,16 @@ std::vector<std::string> SiLines(const TGivenValue& given, char32_t decimalMark)
     return lines;
 }
 
-// The formula a step fired reads M: the named gas's, when no M is written.
-bool ReadsMolarMass(const TRuleFiring& firing)
+// Whether a step's formula reads q: M, the named gas's when no M is
+// written; i, the kind's.
+bool StepsRead(const std::vector<TRuleFiring>& steps, TQuantity q)
 {
-    const auto reads = [](const TQuantityList& list) {
-        return std::find(list.begin(), list.end(), qMolarMass) != list.end();
-    };
-    return reads(firing.rule->sources) || reads(firing.rule->alsoReads);
+    return std::any_of(steps.begin(), steps.end(), [q](const TRuleFiring& firing) {
+        const auto reads = [q](const TQuantityList& list) {
+            return std::find(list.begin(), list.end(), q) != list.end();
+        };
+        return reads(firing.rule->sources) || reads(firing.rule->alsoReads);
+    });
 }
 
 std::string GasMolarMassLine(const TGas& gas, char32_t decimalMark)
@@ -72,6 +75,26 @@ std::string GasMolarMassLine(const TGas& gas, char32_t decimalMark)
     return std::string(InfoOf(qMolarMass).symbol) + " = " +
            DecimalText(TDecimal::FromText(gas.molarMass), decimalMark) + UnitAfter(InfoOf(qMolarMass).unit) + " (" +
            gas.name + ")";
+}
+
+// "i = 5 (азот, двухатомный)", or for a kind named alone "i = 3 (одноатомный)".
+std::string DegreesOfFreedomLine(const TProblem& problem)
+{
+    const TGasKindInfo& kind = InfoOf(*problem.gasKind);
+    return std::string(InfoOf(qDegreesOfFreedom).symbol) + " = " + std::to_string(kind.degreesOfFreedom) + " (" +
+           (problem.gas != nullptr ? std::string(problem.gas->name) + ", " : std::string()) + kind.name + ")";
+}
+
+// The condition a step relied on, where its formula holds only then:
+// " (p = const)".
+std::string ConditionAfter(const TRule& rule)
+{
+    for (const TCondition condition : {rule.scope.condition, rule.scope.alsoAssumes}) {
+        if (condition != TCondition::None) {
+            return std::string(" (") + InfoOf(condition).text + ")";
+        }
+    }
+    return {};
 }
 
 // "T ≈ 385 К"; "=" where three figures are the value the window shows, which
@@ -92,8 +115,8 @@ std::string NotFound(const TProblemSolution& solution, char32_t decimalMark)
     for (const TQuantity q : solution.missing) {
         missing.push_back(NameAndSymbol(q));
     }
-    if (solution.constantPressureMissing) {
-        missing.emplace_back("условие p = const");
+    if (solution.missingCondition != TCondition::None) {
+        missing.push_back(std::string("условие ") + InfoOf(solution.missingCondition).text);
     }
     const std::string formula = FormulaLine(*solution.nearest, decimalMark);
     if (missing.empty()) {
@@ -113,11 +136,16 @@ TSchoolForm WriteSchoolForm(const TProblem& problem, const TProblemSolution& sol
             form.si.push_back(std::move(line));
         }
     }
-    const bool gasMolarMassUsed =
-        problem.gas != nullptr && problem.Given(qMolarMass) == nullptr &&
-        (solution.fromGas || std::any_of(solution.steps.begin(), solution.steps.end(), ReadsMolarMass));
+    const bool gasMolarMassUsed = problem.gas != nullptr && problem.Given(qMolarMass) == nullptr &&
+                                  (solution.fromGas || StepsRead(solution.steps, qMolarMass));
     if (gasMolarMassUsed) {
         form.constants.push_back(GasMolarMassLine(*problem.gas, decimalMark));
+    }
+    if (solution.assumesMonatomic) {
+        form.constants.emplace_back("газ считаем одноатомным (i = 3)");
+    } else if (problem.gasKind && problem.Given(qDegreesOfFreedom) == nullptr &&
+               StepsRead(solution.steps, qDegreesOfFreedom)) {
+        form.constants.push_back(DegreesOfFreedomLine(problem));
     }
     for (const TConstantInfo* constant : ConstantsUsed(solution.steps)) {
         form.constants.push_back(ConstantLine(*constant, decimalMark));
@@ -125,12 +153,13 @@ TSchoolForm WriteSchoolForm(const TProblem& problem, const TProblemSolution& sol
 
     const TQuantity wanted = solution.wanted;
     const bool speed = problem.wanted.squared;
-    const std::string symbol = speed ? problem.wanted.symbol : std::string(InfoOf(wanted).symbol);
+    const std::string symbol =
+        speed ? problem.wanted.symbol : std::string(SymbolAsNamed(wanted, problem.wanted.firstState));
     const std::string unit = speed ? "м/с" : InfoOf(wanted).unit;
     form.wanted = symbol;
 
     for (std::size_t i = 0; i < solution.steps.size(); ++i) {
-        form.steps.push_back(StepLine(i + 1, solution.steps[i], decimalMark));
+        form.steps.push_back(StepLine(i + 1, solution.steps[i], decimalMark) + ConditionAfter(*solution.steps[i].rule));
     }
     if (solution.fromGas) {
         form.steps.push_back(NameAndSymbol(wanted) + " газа «" + problem.gas->name +

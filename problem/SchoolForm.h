@@ -20,14 +20,17 @@
 #include <vector>
 
 struct TSchoolForm {
-    std::vector<std::string> given;      // «Дано:» as typed
-    std::vector<std::string> si;         // «СИ:» what was converted: "m = 16 г = 0,016 кг"
-    std::vector<std::string> constants;  // what the steps take from tables: "R = 8,31 Дж/(моль·К)"
-    std::string wanted;                  // «Найти:» "T"
-    std::vector<std::string> steps;      // «Решение:» numbered
-    std::string answer;                  // «Ответ:» "T ≈ 385 К", or why it cannot be found
-    std::string exact;                   // the value as the window shows it, with its unit, when the answer rounds it
-    std::vector<std::string> notes;      // remarks on likely slips
+    std::vector<std::string> given;  // «Дано:» as typed
+    std::vector<std::string> si;     // «СИ:» what was converted: "m = 16 г = 0,016 кг"
+    // What the steps take from tables: "R = 8,31 Дж/(моль·К)", the gas's M
+    // and i ("i = 5 (азот, двухатомный)"), or what they assume of the gas
+    // («газ считаем одноатомным (i = 3)»).
+    std::vector<std::string> constants;
+    std::string wanted;              // «Найти:» "T"
+    std::vector<std::string> steps;  // «Решение:» numbered, each with the condition it relied on
+    std::string answer;              // «Ответ:» "T ≈ 385 К", or why it cannot be found
+    std::string exact;               // the value as the window shows it, with its unit, when the answer rounds it
+    std::vector<std::string> notes;  // remarks on likely slips
 };
 
 TSchoolForm WriteSchoolForm(const TProblem& problem, const TProblemSolution& solution, char32_t decimalMark);

@@ -2,6 +2,7 @@
 
 #include "Explanation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,6 +20,22 @@ const TSolveCommand* CommandShowing(TQuantity q)
 }
 
 double GasMolarMass(const TGas& gas) { return TDecimal::FromText(gas.molarMass).ToDouble(); }
+
+// The window's chain serves the problem: the window reads a 0 as unknown, so
+// it may derive what the problem gives as 0, and it fires formulas whose
+// physics it does not check.
+bool WindowChainServes(const std::vector<TRuleFiring>& chain, const TKnownValues& given)
+{
+    return std::all_of(chain.begin(), chain.end(), [&](const TRuleFiring& firing) {
+        return HoldsFor(*firing.rule, given) && !given.IsKnown(firing.rule->target);
+    });
+}
+
+bool UsesMonatomicFormula(const std::vector<TRuleFiring>& steps)
+{
+    return std::any_of(steps.begin(), steps.end(),
+                       [](const TRuleFiring& firing) { return firing.rule->scope.monatomicOnly; });
+}
 
 }  // namespace
 
@@ -44,6 +61,24 @@ TQuantityValues WindowValues(const TProblem& problem)
     return values;
 }
 
+TKnownValues SchoolValues(const TProblem& problem)
+{
+    TKnownValues known{WindowValues(problem)};
+    for (const TGivenValue& given : problem.given) {
+        known.known[given.quantity] = true;
+    }
+    if (problem.gas != nullptr) {
+        known.known[qMolarMass] = true;
+    }
+    if (problem.gasKind && !known.IsKnown(qDegreesOfFreedom)) {
+        known.Set(qDegreesOfFreedom, InfoOf(*problem.gasKind).degreesOfFreedom);
+    }
+    for (const TCondition condition : problem.conditions) {
+        known.Set(InfoOf(condition).zero, 0.0);
+    }
+    return known;
+}
+
 TProblemSolution SolveProblem(const TProblem& problem)
 {
     const TQuantity wanted = problem.wanted.quantity;
@@ -54,19 +89,37 @@ TProblemSolution SolveProblem(const TProblem& problem)
         solution.value = GasMolarMass(*problem.gas);
         return solution;
     }
-    if (solution.command == nullptr) {
-        return solution;
-    }
 
-    const TExplanation explanation = Explain({solution.command, WindowValues(problem), problem.IsConstant(qPressure)});
-    if (explanation.kind == TExplanation::TKind::Unknown) {
-        solution.nearest = explanation.nearest;
-        solution.missing = explanation.missing;
-        solution.constantPressureMissing = explanation.pressureTickMissing;
+    const TKnownValues given = SchoolValues(problem);
+    std::optional<TExplanation> window;
+    if (solution.command != nullptr) {
+        window = Explain({solution.command, WindowValues(problem), problem.IsConstant(qPressure)});
+    }
+    const bool windowServes =
+        window && window->kind == TExplanation::TKind::Derived && WindowChainServes(window->chain, given);
+    const bool windowAssumes = windowServes && !given.IsKnown(qDegreesOfFreedom) && UsesMonatomicFormula(window->chain);
+    std::optional<TSchoolChain> school;
+    if (!windowServes || windowAssumes) {
+        school = SolveBySchoolFormulas(given, wanted);
+    }
+    // Where the window takes a gas no one named for monatomic, the school
+    // formulas that need not are the better solution.
+    if (windowServes && !(windowAssumes && school->found && !school->assumesMonatomic)) {
+        solution.steps = window->chain;
+        solution.value = window->shownValue;
+        solution.assumesMonatomic = windowAssumes;
+    } else if (school->found) {
+        solution.bySchoolFormulas = true;
+        solution.steps = school->steps;
+        solution.value = school->value;
+        solution.assumesMonatomic = school->assumesMonatomic;
+    } else {
+        solution.bySchoolFormulas = true;
+        solution.nearest = school->nearest.rule;
+        solution.missing = school->nearest.missing;
+        solution.missingCondition = school->nearest.unmet;
         return solution;
     }
-    solution.steps = explanation.chain;
-    solution.value = explanation.shownValue;
     solution.found = true;
     if (problem.wanted.squared) {
         // IEEE square roots are correctly rounded on every target, so the

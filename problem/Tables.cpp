@@ -38,11 +38,14 @@ std::optional<TSymbol> FindPlainSymbol(const std::u32string& key)
         if (Key(info.symbol, TCase::Kept) == key) {
             return TSymbol{info.quantity, info.unit, nullptr, false};
         }
+        if (info.firstState != nullptr && Key(info.firstState, TCase::Kept) == key) {
+            return TSymbol{info.quantity, info.unit, nullptr, false, true};
+        }
     }
     for (const TSymbolRow& row : SymbolTable) {
         if (Spells(row.spellings, key, TCase::Kept)) {
             return TSymbol{row.quantity, row.measures != nullptr ? row.measures : InfoOf(row.quantity).unit,
-                           row.bareUnit, row.squared};
+                           row.bareUnit, row.squared, row.firstState};
         }
     }
     return std::nullopt;
@@ -151,6 +154,11 @@ std::optional<TSymbol> FindSymbol(std::string_view typed)
     return std::nullopt;
 }
 
+const char* SymbolAsNamed(TQuantity q, bool firstState) noexcept
+{
+    return firstState && InfoOf(q).firstState != nullptr ? InfoOf(q).firstState : InfoOf(q).symbol;
+}
+
 bool IsChange(TQuantity q) noexcept
 {
     return std::string_view(InfoOf(q).symbol).starts_with(FirstSpelling(ChangeSpellings));
@@ -205,6 +213,43 @@ std::string KnownGases()
     }
     for (const TGasKindInfo& info : GasKindTable) {
         names.emplace_back(info.name);
+    }
+    return ProblemText::ListWithOr(names);
+}
+
+std::optional<TCondition> FindProcess(std::string_view typed)
+{
+    std::u32string key = Key(typed, TCase::Ignored);
+    const std::u32string word = Key(ProcessWord, TCase::Ignored);
+    if (key.size() > word.size() && key.starts_with(word)) {
+        key.erase(0, word.size());
+    } else if (key.size() > word.size() && key.ends_with(word)) {
+        key.erase(key.size() - word.size());
+    }
+    for (const TProcess& process : ProcessTable) {
+        if (Spells(process.spellings, key, TCase::Ignored)) {
+            return process.condition;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<TQuantity> HeldBy(TCondition condition) noexcept
+{
+    for (const THeldConstant& held : HeldConstantTable) {
+        if (held.condition == condition && condition != TCondition::None) {
+            return held.quantity;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string KnownProcesses()
+{
+    std::vector<std::string> names;
+    names.reserve(ProcessTable.size());
+    for (const TProcess& process : ProcessTable) {
+        names.emplace_back(FirstSpelling(process.spellings));
     }
     return ProblemText::ListWithOr(names);
 }

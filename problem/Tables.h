@@ -1,5 +1,6 @@
 // What the problem reader knows by name: units and their prefixes, the kinds
-// of unit its messages name, the spellings of the symbols, and the gases.
+// of unit its messages name, the spellings of the symbols, the gases, and
+// the processes.
 // One row each; a spelling cell holds every spelling of its row, separated
 // by "|", the first as texts write it. A typed spelling matches a table's
 // when their keys agree (ProblemText::Key): look-alike Latin and Cyrillic
@@ -7,6 +8,7 @@
 // "м³" also reads "m3", "м^3" and "м3".
 #pragma once
 
+#include "Conditions.h"
 #include "Decimal.h"
 #include "Quantities.h"
 
@@ -122,9 +124,10 @@ std::string UnitsOfKind(std::string_view measures);
 // ---------------------------------------------------------------------------
 // Symbols
 //
-// Every symbol of QuantityTable reads as its quantity, a change also with
-// "d", "дельта" or "delta" for "Δ" ("dT", "дельта T"). The rows below add
-// the other spellings.
+// Every symbol of QuantityTable reads as its quantity, and so does its
+// symbol in the first of two states (p₁ is p); a change also with "d",
+// "дельта" or "delta" for "Δ" ("dT", "дельта T"). The rows below add the
+// other spellings.
 
 struct TSymbolRow {
     const char* spellings;
@@ -132,6 +135,7 @@ struct TSymbolRow {
     const char* measures = nullptr;  // the SI unit of the written value, when not the quantity's
     const char* bareUnit = nullptr;  // the unit of a number written without one, when not SI
     bool squared = false;            // the quantity is the written value squared
+    bool firstState = false;         // names the quantity in the first of two states
 };
 
 // clang-format off
@@ -140,6 +144,8 @@ inline constexpr auto SymbolTable = std::to_array<TSymbolRow>({
     {"ро|rho", qDensity},
     {"θ|тета|theta", qEnergyTemperature},
     {"t", qTemperature, nullptr, "°C"},                   // a Celsius temperature
+    {"t₁", qTemperature, nullptr, "°C", false, true},    // of the first state
+    {"t₂", qTemperature2, nullptr, "°C"},                 // of the second
     {"v", qMeanSquareSpeed, "м/с", nullptr, true},        // the root-mean-square speed: v² = v·v
 });
 // clang-format on
@@ -152,7 +158,12 @@ struct TSymbol {
     const char* measures;  // the SI unit of the written value
     const char* bareUnit;  // the unit of a number written without one; nullptr: the SI unit
     bool squared;
+    bool firstState = false;  // named as of the first of two states: p₁, t₁
 };
+
+// How a solution writes q: by its symbol in the first of two states when it
+// was named so (p₁), else by its own (p).
+const char* SymbolAsNamed(TQuantity q, bool firstState) noexcept;
 
 std::optional<TSymbol> FindSymbol(std::string_view typed);
 // A change (ΔT): its symbol begins with Δ. A unit's offset never applies to it.
@@ -209,3 +220,47 @@ const TGas* FindGas(std::string_view typed);
 std::optional<TGasKind> FindGasKind(std::string_view typed);
 // Every gas and kind, for a message: "гелий, неон, …, аммиак или одноатомный, …".
 std::string KnownGases();
+
+// ---------------------------------------------------------------------------
+// Processes
+//
+// A problem names its process ("процесс: изобарный", "изобарный процесс") or
+// holds a quantity constant ("p = const"); either states a condition, which
+// the school formulas read as a change known to be 0.
+
+struct TProcess {
+    const char* spellings;  // the first as «процесс: …» writes it
+    TCondition condition;
+};
+
+// clang-format off
+inline constexpr auto ProcessTable = std::to_array<TProcess>({
+    {"изобарный|изобарное|изобарно|изобарический|изобарическое|изобарически", TCondition::ConstantPressure},
+    {"изотермический|изотермическое|изотермически", TCondition::ConstantTemperature},
+    {"изохорный|изохорное|изохорно|изохорический|изохорическое|изохорически", TCondition::ConstantVolume},
+    {"адиабатный|адиабатное|адиабатно|адиабатический|адиабатическое|адиабатически", TCondition::Adiabatic},
+});
+// clang-format on
+
+inline constexpr const char* ProcessWord = "процесс";
+
+// What "X = const" may hold constant, and the condition that states: a
+// portion of gas keeps its mass anyway, so m = const states none.
+struct THeldConstant {
+    TQuantity quantity;
+    TCondition condition;
+};
+
+inline constexpr auto HeldConstantTable = std::to_array<THeldConstant>({
+    {qPressure, TCondition::ConstantPressure},
+    {qMass, TCondition::None},
+    {qTemperature, TCondition::ConstantTemperature},
+    {qVolume, TCondition::ConstantVolume},
+});
+
+// In any case, with or without the word "процесс" before or after it.
+std::optional<TCondition> FindProcess(std::string_view typed);
+// The quantity a condition holds constant, if "X = const" states it.
+std::optional<TQuantity> HeldBy(TCondition condition) noexcept;
+// Every process, for a message: "изобарный, изотермический, изохорный или адиабатный".
+std::string KnownProcesses();

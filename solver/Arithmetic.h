@@ -51,6 +51,7 @@ public:
     unsigned BiasedExponent() const noexcept { return Layout().signAndExponent & Extended::ExponentMask; }
     std::uint64_t Significand() const noexcept { return Layout().significand; }
 
+    friend TExtended operator-(TExtended a) noexcept { return TExtended(-a.value_); }
     friend TExtended operator*(TExtended a, TExtended b) { return Checked(a.value_ * b.value_); }
     friend TExtended operator+(TExtended a, TExtended b) { return Checked(a.value_ + b.value_); }
     friend TExtended operator-(TExtended a, TExtended b) { return Checked(a.value_ - b.value_); }

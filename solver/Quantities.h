@@ -1,6 +1,7 @@
 // The quantities of one portion of ideal gas and one change of its state,
 // and the constants of the formulas. Which control shows a quantity is the
-// window's business, not the solver's.
+// window's business, not the solver's: the window shows the first twenty,
+// and the school formulas alone know those after them.
 #pragma once
 
 #include "Arithmetic.h"
@@ -30,6 +31,19 @@ enum TQuantity : std::uint8_t {
     qDeltaV,
     qDeltaU,
     qHeat,
+    // Known to the school formulas alone. The first state of two is the
+    // one of p, V and T.
+    qDegreesOfFreedom,
+    qPressure2,
+    qVolume2,
+    qTemperature2,
+    qDeltaP,
+    qPressureRatio,
+    qVolumeRatio,
+    qTemperatureRatio,
+    qInversePressureRatio,
+    qInverseVolumeRatio,
+    qInverseTemperatureRatio,
 };
 
 // What the physics calls a quantity and how it is measured (SI).
@@ -38,6 +52,11 @@ struct TQuantityInfo {
     const char* symbol;  // as the formulas write it
     const char* name;    // in words, lower case
     const char* unit;    // empty for a pure number
+    // Where a formula compares two states: the symbol of this quantity in
+    // the first (p₁ for p), and whether it is of the second state or
+    // compares the two (p₂, p₂/p₁).
+    const char* firstState = nullptr;
+    bool ofTwoStates = false;
 };
 
 // One row per quantity, in the order of the enumeration.
@@ -47,9 +66,9 @@ inline constexpr auto QuantityTable = std::to_array<TQuantityInfo>({
     {qMolarMass, "M", "молярная масса", "кг/моль"},
     {qRelativeMass, "Mr", "относительная молекулярная масса", ""},
     {qAmount, "ν", "количество вещества", "моль"},
-    {qVolume, "V", "объём", "м³"},
-    {qTemperature, "T", "температура", "К"},
-    {qPressure, "p", "давление", "Па"},
+    {qVolume, "V", "объём", "м³", "V₁"},
+    {qTemperature, "T", "температура", "К", "T₁"},
+    {qPressure, "p", "давление", "Па", "p₁"},
     {qConcentration, "n", "концентрация", "м⁻³"},
     {qParticleMass, "m0", "масса одной молекулы", "кг"},
     {qMoleculeCount, "N", "число молекул", ""},
@@ -63,6 +82,17 @@ inline constexpr auto QuantityTable = std::to_array<TQuantityInfo>({
     {qDeltaV, "ΔV", "изменение объёма", "м³"},
     {qDeltaU, "ΔU", "изменение внутренней энергии", "Дж"},
     {qHeat, "Q", "количество теплоты", "Дж"},
+    {qDegreesOfFreedom, "i", "число степеней свободы", ""},
+    {qPressure2, "p₂", "конечное давление", "Па", nullptr, true},
+    {qVolume2, "V₂", "конечный объём", "м³", nullptr, true},
+    {qTemperature2, "T₂", "конечная температура", "К", nullptr, true},
+    {qDeltaP, "Δp", "изменение давления", "Па"},
+    {qPressureRatio, "p₂/p₁", "отношение конечного давления к начальному", "", nullptr, true},
+    {qVolumeRatio, "V₂/V₁", "отношение конечного объёма к начальному", "", nullptr, true},
+    {qTemperatureRatio, "T₂/T₁", "отношение конечной температуры к начальной", "", nullptr, true},
+    {qInversePressureRatio, "p₁/p₂", "отношение начального давления к конечному", "", nullptr, true},
+    {qInverseVolumeRatio, "V₁/V₂", "отношение начального объёма к конечному", "", nullptr, true},
+    {qInverseTemperatureRatio, "T₁/T₂", "отношение начальной температуры к конечной", "", nullptr, true},
 });
 // clang-format on
 
@@ -81,8 +111,9 @@ static_assert(
 
 constexpr const TQuantityInfo& InfoOf(TQuantity q) noexcept { return QuantityTable[q]; }
 
-// Zero of either sign means "unknown"; every other value, subnormals
-// included, is known.
+// In the window, zero of either sign means "unknown"; every other value,
+// subnormals included, is known. The school formulas hold what is known
+// apart from the values (TKnownValues), so that a given 0 is known.
 constexpr bool IsUnknown(double value) noexcept { return value == 0.0; }
 
 struct TQuantityValues {
@@ -107,6 +138,7 @@ inline constexpr TExtended AvogadroNumber = TExtended::FromBits(false, 0x404D, 0
 // 1/3 and 2/3, the correctly rounded extended quotients
 inline constexpr TExtended OneThird = TExtended::FromBits(false, 0x3FFD, 0xAAAAAAAAAAAAAAAB);
 inline constexpr TExtended TwoThirds = TExtended::FromBits(false, 0x3FFE, 0xAAAAAAAAAAAAAAAB);
+inline constexpr float One = 1.0f;
 inline constexpr float OneAndAHalf = 1.5f;
 inline constexpr float Two = 2.0f;
 // 12.465 = 1.5·R as a coefficient of its own

@@ -1,7 +1,9 @@
-// The rule base: the formulas of molecular physics, grouped by target.
+// The rule base: the formulas of molecular physics, grouped by target, and
+// the school formulas beside them.
 #pragma once
 
 #include "Arithmetic.h"
+#include "Conditions.h"
 #include "Quantities.h"
 
 #include <array>
@@ -11,7 +13,7 @@
 // A handful of quantities, in the order written.
 struct TQuantityList {
     std::uint8_t count = 0;
-    std::array<TQuantity, 4> items{};
+    std::array<TQuantity, 5> items{};
 
     constexpr TQuantityList() = default;
     constexpr TQuantityList(std::initializer_list<TQuantity> quantities)
@@ -25,14 +27,26 @@ struct TQuantityList {
     constexpr std::size_t size() const noexcept { return count; }
 };
 
+// Where a formula holds. The window's engine checks the condition alone,
+// and of the conditions only p = const, by its tick; the school formulas'
+// solver checks all three.
+struct TScope {
+    TCondition condition = TCondition::None;    // must hold for the rule to fire
+    TCondition alsoAssumes = TCondition::None;  // holds only then, though the window fires it regardless
+    bool monatomicOnly = false;                 // U = 3/2·νRT and its kin: i = 3
+};
+
 struct TRule {
-    int id;  // R1 ... R60; 0 for a command's own last step
+    int id;  // R1 ... R60, the school formulas from R101; 0 for a command's own last step
     TQuantity target;
     TQuantityList sources;    // must all be known for the rule to fire
     TQuantityList alsoReads;  // read by the formula without being required known
-    bool needsConstantPressure;
+    TScope scope;
     TExtended (*formula)(const TQuantityValues& v);
-    const char* formulaText;  // the right-hand side in the symbols of the quantity table
+    // The right-hand side in the symbols of the quantity table: operands,
+    // each operation with its two in parentheses, a unary minus, or a lone
+    // operand.
+    const char* formulaText;
 
     std::span<const TQuantity> Sources() const noexcept { return {sources.begin(), sources.size()}; }
 };
@@ -79,6 +93,10 @@ constexpr int GroupIdOf(TQuantity q) noexcept
 // R1 ... R60 run in order, and a rule added later takes the next free id,
 // so that no id a reader or a test knows changes.
 extern const std::span<const TRule> Rules;
+// The school formulas, which the window never runs: R101 on, in the order
+// their solver prefers them in, after the window's.
+extern const std::span<const TRule> SchoolRules;
+inline constexpr int FirstSchoolRuleId = 101;
 // The groups in the standard order; RuleBase[i].id == i + 1.
 extern const std::array<TRuleGroup, GroupCount> RuleBase;
 
@@ -86,7 +104,7 @@ extern const std::array<TRuleGroup, GroupCount> RuleBase;
 // rule once after its sweeps.
 extern const TRule HeatBalance;
 
-const TRule& RuleById(int id);        // throws std::out_of_range
+const TRule& RuleById(int id);        // of either table; throws std::out_of_range
 const TRuleGroup& GroupById(int id);  // throws std::out_of_range
 
 // Watches nothing: what a click runs with, at no cost.
@@ -95,16 +113,28 @@ struct TNoObserver {
     void RuleFired(const TRule&, const TQuantityValues&, double) noexcept {}
 };
 
-// Fires the rule when its target is unknown, its pressure condition holds and
-// every source is known, telling the observer what it saw and stored. Returns
-// whether it fired. May throw ArithmeticFault, and then stores nothing.
+// Computes the rule's formula, tells the observer what it saw and stores the
+// result: the firing of a rule, whichever solver decided on it. May throw
+// ArithmeticFault, and then stores nothing.
+template <typename TObserver>
+double FireRule(const TRule& rule, TQuantityValues& values, TObserver& observer)
+{
+    const double result = RoundToDouble(rule.formula(values));
+    observer.RuleFired(rule, values, result);
+    values[rule.target] = result;
+    return result;
+}
+
+// The window's engine: fires the rule when its target is unknown, its
+// pressure condition holds and every source is known. Returns whether it
+// fired.
 template <typename TObserver>
 bool ApplyRule(const TRule& rule, TQuantityValues& values, bool constantPressure, TObserver& observer)
 {
     if (!IsUnknown(values[rule.target])) {
         return false;
     }
-    if (rule.needsConstantPressure && !constantPressure) {
+    if (rule.scope.condition == TCondition::ConstantPressure && !constantPressure) {
         return false;
     }
     for (const TQuantity source : rule.sources) {
@@ -112,9 +142,7 @@ bool ApplyRule(const TRule& rule, TQuantityValues& values, bool constantPressure
             return false;
         }
     }
-    const double result = RoundToDouble(rule.formula(values));
-    observer.RuleFired(rule, values, result);
-    values[rule.target] = result;
+    FireRule(rule, values, observer);
     return true;
 }
 

@@ -49,6 +49,11 @@ public:
     constexpr unsigned BiasedExponent() const noexcept { return signAndExponent_ & Extended::ExponentMask; }
     constexpr Bits::u64 Significand() const noexcept { return significand_; }
 
+    // Exact: the sign alone changes, a zero's too.
+    friend constexpr TSoftExtended operator-(TSoftExtended a) noexcept
+    {
+        return TSoftExtended(!a.Negative(), a.BiasedExponent(), a.significand_);
+    }
     friend TSoftExtended operator+(TSoftExtended a, TSoftExtended b) { return Add(a, b, false); }
     friend TSoftExtended operator-(TSoftExtended a, TSoftExtended b) { return Add(a, b, true); }
     friend TSoftExtended operator*(TSoftExtended a, TSoftExtended b) { return Multiply(a, b); }

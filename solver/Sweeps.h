@@ -71,7 +71,8 @@ void RunSweeps(TQuantityValues& values, const TSolvePlan& plan, bool constantPre
 void RunSweeps(TQuantityValues& values, const TSolvePlan& plan, bool constantPressure);
 
 // One rule that fired during a run: in which sweep (1 to 4; 0 for a step that
-// a command runs after the sweeps), the values it saw, what it stored.
+// a command runs after the sweeps, and for every step of the school
+// formulas' solver, which has no sweeps), the values it saw, what it stored.
 struct TRuleFiring {
     int sweep;
     const TRule* rule;

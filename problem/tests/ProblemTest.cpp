@@ -447,6 +447,84 @@ TEST(ReadProblem, GasKindAlone)
     EXPECT_EQ(Read("газ: кислород\nM = 32 г/моль\nMr = 32\nm = ?").given.size(), 2u);
 }
 
+// Of two states the first is p, V and T, written p1 or p₁ as well; the
+// second p2, V2, T2, t2; their ratios and Δp as given values and as wanted.
+TEST(ReadProblem, TwoStatesRatiosAndChanges)
+{
+    const TSiCase cases[] = {
+        {"p1 = 150 кПа", qPressure, 150000.0},
+        {"p₁ = 150 кПа", qPressure, 150000.0},
+        {"V1 = 8 л", qVolume, 0.008},
+        {"T1 = 280 К", qTemperature, 280.0},
+        {"t1 = 27 °C", qTemperature, 300.0},
+        {"t₁ = 27", qTemperature, 300.0},
+        {"p2 = 1 атм", qPressure2, 101325.0},
+        {"V₂ = 6 л", qVolume2, 0.006},
+        {"T2 = 295 К", qTemperature2, 295.0},
+        {"t2 = -73 °C", qTemperature2, 200.0},
+        {"Δp = 4 кПа", qDeltaP, 4000.0},
+        {"dp = -2 кПа", qDeltaP, -2000.0},
+        {"p2/p1 = 1,004", qPressureRatio, 1.004},
+        {"V1/V2 = 1,4", qInverseVolumeRatio, 1.4},
+        {"T₂/T₁ = 2", qTemperatureRatio, 2.0},
+        {"i = 5", qDegreesOfFreedom, 5.0},
+    };
+    for (const TSiCase& c : cases) {
+        ExpectSi(c);
+    }
+    EXPECT_TRUE(Read("t1 = 27 °C\nНайти: Q").given[0].firstState);
+    EXPECT_FALSE(Read("t = 27 °C\nНайти: Q").given[0].firstState);
+
+    const struct {
+        const char* text;
+        TQuantity wanted;
+        bool firstState;
+    } wanted[] = {
+        {"Найти: T2/T1", qTemperatureRatio, false},
+        {"V1/V2 = ?", qInverseVolumeRatio, false},
+        {"Найти: p1", qPressure, true},
+        {"Найти: p", qPressure, false},
+        {"t2 - ?", qTemperature2, false},
+    };
+    for (const auto& w : wanted) {
+        SCOPED_TRACE(w.text);
+        const TProblem problem = Read(w.text);
+        EXPECT_EQ(problem.wanted.quantity, w.wanted);
+        EXPECT_EQ(problem.wanted.firstState, w.firstState);
+    }
+}
+
+// A process named, in any of its forms, or a quantity held constant: the
+// condition once, the quantity it holds, the part as typed for «Дано».
+TEST(ReadProblem, Processes)
+{
+    const struct {
+        const char* text;
+        std::vector<TCondition> conditions;
+        std::vector<TQuantity> constants;
+    } cases[] = {
+        {"процесс: изотермический", {TCondition::ConstantTemperature}, {qTemperature}},
+        {"Процесс: Изобарный", {TCondition::ConstantPressure}, {qPressure}},
+        {"изохорный процесс", {TCondition::ConstantVolume}, {qVolume}},
+        {"процесс адиабатный", {TCondition::Adiabatic}, {}},
+        {"адиабатно", {TCondition::Adiabatic}, {}},
+        {"процесс: изобарический", {TCondition::ConstantPressure}, {qPressure}},
+        {"T = const", {TCondition::ConstantTemperature}, {qTemperature}},
+        {"V = const; p = const", {TCondition::ConstantVolume, TCondition::ConstantPressure}, {qVolume, qPressure}},
+        {"p = const\nпроцесс: изобарный", {TCondition::ConstantPressure}, {qPressure}},
+        {"m = const", {}, {qMass}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TProblem problem = Read(std::string(c.text) + "\nНайти: A");
+        EXPECT_EQ(problem.conditions, c.conditions);
+        EXPECT_EQ(problem.constants, c.constants);
+        EXPECT_TRUE(problem.given.empty());
+    }
+    EXPECT_EQ(Read("процесс: изохорный\nΔV = 0\nНайти: A").statements,
+              (std::vector<std::string>{"процесс: изохорный", "ΔV = 0"}));
+}
+
 // Each error at its line and column, in characters; a message ending in "…"
 // is checked up to there.
 TEST(ReadProblem, Errors)
@@ -465,6 +543,13 @@ TEST(ReadProblem, Errors)
         {"Mr = 32 г/моль\nНайти: T", 1, 9, "«г/моль» — лишняя единица: Mr — число без единицы"},
         {"x = 5\nНайти: T", 1, 1, "«x» — неизвестная величина; можно m, M, Mr, ν, V, T, p, n, m0, N, ρ, E, v², …"},
         {"P = 5 Па\nНайти: T", 1, 1, "«P» — неизвестная величина; …"},
+        {"процесс: изобаричный\nНайти: A", 1, 10,
+         "«изобаричный» — неизвестный процесс; можно изобарный, изотермический, изохорный или адиабатный"},
+        {"процесс:\nНайти: A", 1, 9, "после «процесс:» нужно его название; можно …"},
+        {"процесс: изохорный\nΔV = 2 л\nНайти: A", 2, 1, "«ΔV = 2 л» — противоречит условию V = const"},
+        {"адиабатный процесс\nQ = 5 Дж\nНайти: A", 2, 1, "«Q = 5 Дж» — противоречит условию Q = 0"},
+        {"газ: азот\ni = 3\nНайти: U", 2, 1, "«i = 3» не совпадает с газом «азот»: у него i = 5"},
+        {"газ: одноатомный\ni = 5\nНайти: U", 2, 1, "«i = 5» не совпадает с газом «одноатомный»: у него i = 3"},
         {"Найти: T\nm = 1,6,5 г", 2, 5, "«1,6,5» — не число"},
         {"Найти: T\nm = абв", 2, 5, "«абв» — не число"},
         // Thousands come in threes after one to three digits.
@@ -493,7 +578,7 @@ TEST(ReadProblem, Errors)
         {"T = ?\nT = 300 К", 2, 1, "«T» уже есть в строке 1"},
         {"T = 300 К\nНайти: t", 2, 8, "«t» уже есть в строке 1"},
         {"T = ?\np = ?", 2, 1, "«p»: найти можно одну величину, а в строке 1 уже названа «T»"},
-        {"T = const\nНайти: p", 1, 1, "«T = const» — можно только p = const или m = const"},
+        {"ρ = const\nНайти: p", 1, 1, "«ρ = const» — можно только p = const, m = const, T = const или V = const"},
         {"m = 16 г", 1, 1, "не сказано, что найти: допишите «Найти: X» или «X = ?»"},
     };
     for (const auto& c : cases) {
@@ -517,7 +602,7 @@ TEST(ReadProblem, Errors)
 // problem's first line there.
 TEST(ReadProblem, EveryErrorAtItsFileLine)
 {
-    const std::vector<TProblemError> errors = ErrorsOf("газ: ксенон\nm = 16 л; V = 2 кг\n\nT = const", 10);
+    const std::vector<TProblemError> errors = ErrorsOf("газ: ксенон\nm = 16 л; V = 2 кг\n\nρ = const", 10);
     ASSERT_EQ(errors.size(), 5u) << Describe(errors);
     const std::pair<int, int> places[] = {{10, 1}, {10, 6}, {11, 8}, {11, 17}, {13, 1}};
     for (std::size_t i = 0; i < errors.size(); ++i) {
@@ -557,6 +642,10 @@ TEST(ReadProblem, NotesOnLikelySlips)
         {"v = 500", {"«v = 500»: единица не указана, взято в СИ (м/с)"}},
         {"Mr = 32", {}},
         {"N = 100", {}},
+        // A 0 is 0 in any unit; a second temperature is a temperature too.
+        {"ΔV = 0", {}},
+        {"T2 = 0 К", {"«T2 = 0 К»: T₂ = 0 К, а температура бывает только выше 0 К"}},
+        {"V2 = -2 л", {"«V2 = -2 л»: конечный объём меньше нуля?"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,8 +1,10 @@
 // The shared solve problems, each written as a problem text in school
 // units, solved by the command of the wanted quantity: the same number as
-// the window's sentence.
+// the window's sentence, unless the window's chain takes a gas no one named
+// for monatomic, or the window finds nothing: the school formulas' then.
 #include "Solve.h"
 
+#include "Explanation.h"
 #include "NumberText.h"
 #include "SolveCases.h"
 #include "Window.h"
@@ -67,6 +69,7 @@ const TSolveCommand* FirstCommandShowing(TQuantity q)
 TEST(SolveProblem, SharedSolveCasesWrittenAsText)
 {
     int compared = 0;
+    int bySchool = 0;
     for (const TSolveCase& c : SolveCases()) {
         // An error box's case types what no problem text can hold.
         if (c.IsError()) {
@@ -108,9 +111,21 @@ TEST(SolveProblem, SharedSolveCasesWrittenAsText)
         const std::string_view sentence = c.sentence;
         const std::string_view number = sentence.substr(
             std::strlen(command.prefix), sentence.size() - std::strlen(command.prefix) - std::strlen(command.suffix));
+        if (solution.bySchoolFormulas) {
+            if (number != "0") {
+                const TExplanation window =
+                    Explain({&command, WindowValues(std::get<TProblem>(read)),
+                             std::find(c.ticks.begin(), c.ticks.end(), PressureConstantBox) != c.ticks.end()});
+                EXPECT_TRUE(std::any_of(window.chain.begin(), window.chain.end(), [](const TRuleFiring& firing) {
+                    return firing.rule->scope.monatomicOnly;
+                })) << "the window's chain served";
+            }
+            ++bySchool;
+            continue;
+        }
         EXPECT_EQ(solution.found, number != "0");
         EXPECT_EQ(FormatNumber(solution.value, U','), number);
         ++compared;
     }
-    EXPECT_GT(compared, 0);
+    EXPECT_GT(compared, bySchool);
 }

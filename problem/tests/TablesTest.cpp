@@ -115,7 +115,8 @@ TEST(SymbolTable, ChangesAreTheDeltaQuantities)
     EXPECT_STREQ(FindSymbol("Δt")->bareUnit, "°C");
     EXPECT_EQ(FindSymbol("dV")->quantity, qDeltaV);
     EXPECT_EQ(FindSymbol("дельтаU")->quantity, qDeltaU);
-    for (const char* typed : {"dm", "Δp", "d", "ΔΔT", "dv"}) {
+    EXPECT_EQ(FindSymbol("dp")->quantity, qDeltaP);
+    for (const char* typed : {"dm", "d", "ΔΔT", "dv", "Δp₂"}) {
         EXPECT_FALSE(FindSymbol(typed)) << typed;
     }
 }

@@ -3,13 +3,11 @@
 // balance, the groups it derives, and cases for every formula). Here the C++
 // table and formulas meet that model, and rules fire as they should.
 #include "Rules.h"
+#include "RuleModel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,24 +28,6 @@ struct TModelGroup {
     TQuantity target;
     int firstRule;
     int lastRule;
-};
-
-struct TOperand {
-    TQuantity quantity;
-    double value;
-};
-
-struct TRuleCase {
-    int rule;
-    std::vector<TOperand> operands;
-    double expected;  // extended evaluation, rounded once to double
-    double inDouble;  // the same formula computed in double throughout
-};
-
-struct TWorkedExample {
-    int rule;
-    std::vector<TOperand> operands;
-    double expected;  // zero: the target stays unknown
 };
 
 #include "RuleModel.inc"
@@ -75,23 +55,6 @@ std::vector<TQuantity> Sorted(const TList& list)
     std::vector<TQuantity> sorted(list.begin(), list.end());
     std::sort(sorted.begin(), sorted.end());
     return sorted;
-}
-
-std::string Hex(double x)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%a", x);
-    return text;
-}
-
-bool SameBits(double a, double b) { return Bits::BitCast<std::uint64_t>(a) == Bits::BitCast<std::uint64_t>(b); }
-
-TQuantityValues ValuesOf(const std::vector<TOperand>& operands)
-{
-    TQuantityValues values;
-    for (const TOperand& o : operands)
-        values[o.quantity] = o.value;
-    return values;
 }
 
 // The first case of each rule has the typical values of a school problem.
@@ -175,7 +138,7 @@ TEST(RuleTable, RulesAreTheModelsInTheStandardOrder)
         EXPECT_EQ(code.target, model.target);
         EXPECT_EQ(Sorted(code.Sources()), Sorted(model.sources));
         EXPECT_EQ(Sorted(code.alsoReads), Sorted(model.alsoReads));
-        EXPECT_EQ(code.needsConstantPressure, model.constantPressure);
+        EXPECT_EQ(code.scope.condition == TCondition::ConstantPressure, model.constantPressure);
         EXPECT_NE(code.formula, nullptr);
         EXPECT_STREQ(code.formulaText, model.formula);
     }

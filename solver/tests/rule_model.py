@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Exact model of the rule base: the 60 formulas, the heat balance, the groups.
+"""Exact model of the rule base: the 60 formulas, the heat balance, the groups,
+and the school formulas beside them.
 
 Every operation is done exactly and then rounded to the 80-bit extended
 format (64-bit significand, ties to even, extended exponent range); the final
@@ -20,8 +21,11 @@ show (v² / 2 is exact; 1.5 · R rounds to the same extended value as 12.465);
 the generated file lists them.
 
 It writes RuleModel.inc beside itself, which RulesTest.cpp includes: the
-rule table, the groups, the cases and the worked examples. With --check it
-writes nothing and fails when that file is not what it would write:
+rule table, the groups, the cases and the worked examples; and
+SchoolRuleModel.inc, which SchoolRulesTest.cpp includes: the school
+formulas with their conditions, what the window's rules assume that the
+window does not check, and their cases and worked examples. With --check it
+writes nothing and fails when either file is not what it would write:
 
     python3 solver/tests/rule_model.py [--check]
 
@@ -169,8 +173,9 @@ def check_rounding(log):
 
 # --- The rule table ----------------------------------------------------------
 
-# Symbol -> the C++ enumerator of the quantity.
-QUANTITIES = {
+# Symbol -> the C++ enumerator of the quantity: the window's twenty, then
+# those only the school formulas know.
+WINDOW_QUANTITIES = {
     "m": "qMass", "M": "qMolarMass", "Mr": "qRelativeMass", "ν": "qAmount",
     "V": "qVolume", "T": "qTemperature", "p": "qPressure", "n": "qConcentration",
     "m0": "qParticleMass", "N": "qMoleculeCount", "ρ": "qDensity",
@@ -178,13 +183,31 @@ QUANTITIES = {
     "A": "qGasWork", "U": "qInternalEnergy", "ΔT": "qDeltaT", "ΔV": "qDeltaV",
     "ΔU": "qDeltaU", "Q": "qHeat",
 }
+QUANTITIES = WINDOW_QUANTITIES | {
+    "i": "qDegreesOfFreedom", "p₂": "qPressure2", "V₂": "qVolume2", "T₂": "qTemperature2",
+    "Δp": "qDeltaP", "p₂/p₁": "qPressureRatio", "V₂/V₁": "qVolumeRatio",
+    "T₂/T₁": "qTemperatureRatio", "p₁/p₂": "qInversePressureRatio",
+    "V₁/V₂": "qInverseVolumeRatio", "T₁/T₂": "qInverseTemperatureRatio",
+}
+# A formula of two states writes the first one's p, V and T so.
+FIRST_STATE = {"p₁": "p", "V₁": "V", "T₁": "T"}
+
+
+def quantity_symbol(token):
+    """The quantity a symbol of a formula stands for, by its table symbol."""
+    return FIRST_STATE.get(token, token)
+
+
+def is_ratio(symbol):
+    """A ratio's symbol is a fraction: as an operand it is parenthesised."""
+    return "/" in symbol
 
 # Constants: the value the formulas use, and the value a careless double
 # implementation would use instead.
 CONSTANT_TEXT = {
     "R": "8.31", "k": "1.38e-23", "NA": "6.02e23", "⅓": Fraction(1, 3),
     "⅔": Fraction(2, 3), "1.5": "1.5", "2": "2", "3": "3", "12.465": "12.465",
-    "1000": "1000", "0.001": "0.001",
+    "1000": "1000", "0.001": "0.001", "0": "0", "1": "1",
 }
 CONSTANTS_EXTENDED = {s: decimal(t, EXTENDED) for s, t in CONSTANT_TEXT.items()}
 CONSTANTS_DOUBLE = {s: decimal(t, DOUBLE) for s, t in CONSTANT_TEXT.items()}
@@ -260,11 +283,14 @@ RULE_TABLE = """
 def parse_formula(text):
     """Expression tree of a fully parenthesised formula.
 
-    Nodes: ("q", symbol), ("c", constant), ("op", operator, left, right).
-    Each parenthesis level holds one operand or one operation on two
-    operands; anything else is a table error.
+    Nodes: ("q", symbol as written), ("c", constant), ("op", operator, left,
+    right), ("neg", operand). Each parenthesis level holds one operand or one
+    operation on two operands; anything else is a table error. A minus
+    before an operand is unary.
     """
     tokens = text.replace("(", " ( ").replace(")", " ) ").split()
+    tokens = [part for token in tokens
+              for part in (["−", token[1:]] if token.startswith("−") and len(token) > 1 else [token])]
     pos = 0
 
     def operand():
@@ -276,7 +302,9 @@ def parse_formula(text):
             assert tokens[pos] == ")", text
             pos += 1
             return node
-        if token in QUANTITIES:
+        if token == "−":
+            return ("neg", operand())
+        if quantity_symbol(token) in QUANTITIES:
             return ("q", token)
         assert token in CONSTANT_TEXT, (token, text)
         return ("c", token)
@@ -284,7 +312,7 @@ def parse_formula(text):
     def expression():
         nonlocal pos
         left = operand()
-        if pos < len(tokens) and tokens[pos] in "·/−+":
+        if pos < len(tokens) and tokens[pos] in ("·", "/", "−", "+"):
             op = tokens[pos]
             pos += 1
             return ("op", op, left, operand())
@@ -295,13 +323,29 @@ def parse_formula(text):
     return tree
 
 
+# The conditions a school formula may hold under, as the table and the
+# solutions write them, and their C++ enumerators.
+CONDITIONS = {
+    "": "TCondition::None", "p = const": "TCondition::ConstantPressure",
+    "T = const": "TCondition::ConstantTemperature", "V = const": "TCondition::ConstantVolume",
+    "Q = 0": "TCondition::Adiabatic",
+}
+
+
 class Rule:
-    def __init__(self, line):
+    def __init__(self, line, school=False):
+        """A row of the window's table (its fourth column: p=const) or, with
+        school, of the school formulas' (its fourth: the condition)."""
         rid, target, sources, cp, formula = (f.strip() for f in line.split("|"))
         self.id = int(rid)
         self.target = target
-        self.sources = [s.strip() for s in sources.split(",")]
-        self.constant_pressure = cp == "y"
+        self.sources = [s.strip() for s in sources.split(",") if s.strip()]
+        if school:
+            assert cp in CONDITIONS, (rid, cp)
+            self.condition = cp
+        else:
+            self.condition = "p = const" if cp == "y" else ""
+        self.constant_pressure = self.condition == "p = const"
         self.formula = formula
         self.tree = parse_formula(formula)
         # The text shows every operation's operands: written back from the
@@ -316,20 +360,25 @@ class Rule:
 
 
 def collect_symbols(node, out):
+    """The quantities read, by their table symbols, in the order written."""
     if node[0] == "q":
-        if node[1] not in out:
-            out.append(node[1])
+        if quantity_symbol(node[1]) not in out:
+            out.append(quantity_symbol(node[1]))
     elif node[0] == "op":
         collect_symbols(node[2], out)
         collect_symbols(node[3], out)
+    elif node[0] == "neg":
+        collect_symbols(node[1], out)
 
 
 def show(node):
+    def side(n):
+        bracketed = n[0] in ("op", "neg") or (n[0] == "q" and is_ratio(n[1]))
+        return "(" + show(n) + ")" if bracketed else show(n)
+    if node[0] == "neg":
+        return "−" + (show(node[1]) if node[1][0] in ("q", "c") and not is_ratio(node[1][1]) else side(node[1]))
     if node[0] != "op":
         return node[1]
-
-    def side(n):
-        return show(n) if n[0] != "op" else "(" + show(n) + ")"
     return f"{side(node[2])} {node[1]} {side(node[3])}"
 
 
@@ -344,6 +393,129 @@ assert [r.id for r in RULES if r.constant_pressure] == [2, 3]
 # The heat command's last step, after its sweeps: the first law gives the
 # heat. No group computes Q.
 HEAT_BALANCE = Rule(" 0 | Q  | ΔU, A       |   | ΔU + A")
+
+# What the physics of a window rule assumes that the window's engine does not
+# check, for the school formulas' solver, which does. U = 1.5 · νRT holds for
+# a monatomic gas alone (i = 3), and so does what follows from it; E is the
+# energy of a molecule's motion as a whole, 1.5 · k · T, so U = N · E counts
+# no rotation either. A = (m / M) · R · ΔT holds at p = const alone: R3 fires
+# only then, R1, R26 and R56 solve it for another quantity without asking.
+MONATOMIC_ONLY = [5, 6, 7, 8, 15, 23, 42, 45, 51]
+ASSUMES_CONSTANT_PRESSURE = [1, 26, 56]
+
+# The school formulas: id | target | sources | condition | formula, in the
+# order the solver prefers them among chains of one length, after the
+# window's rules. i is the number of degrees of freedom: 3, 5 or 6. A formula
+# of two states writes the first with p₁, V₁ and T₁, which are p, V and T.
+SCHOOL_TABLE = """
+101 | V     | ν, T, p          |           | ((ν · R) · T) / p
+102 | p     | ν, T, V          |           | ((ν · R) · T) / V
+103 | T     | p, V, ν          |           | (p · V) / (ν · R)
+104 | ρ     | p, v²            |           | p / (⅓ · v²)
+105 | U     | i, ν, T          |           | (((i / 2) · ν) · R) · T
+106 | U     | i, p, V          |           | ((i / 2) · p) · V
+107 | T     | U, i, ν          |           | U / (((i / 2) · ν) · R)
+108 | ν     | U, i, T          |           | U / (((i / 2) · R) · T)
+109 | p     | U, i, V          |           | U / ((i / 2) · V)
+110 | V     | U, i, p          |           | U / ((i / 2) · p)
+111 | ΔU    | i, ν, ΔT         |           | (((i / 2) · ν) · R) · ΔT
+112 | ΔU    | i, m, M, ΔT      |           | (((i / 2) · (m / M)) · R) · ΔT
+113 | ΔU    | i, p, ΔV         | p = const | ((i / 2) · p) · ΔV
+114 | ΔT    | ΔU, i, ν         |           | ΔU / (((i / 2) · ν) · R)
+115 | ΔT    | ΔU, i, m, M      |           | ΔU / (((i / 2) · (m / M)) · R)
+116 | ν     | ΔU, i, ΔT        |           | ΔU / (((i / 2) · R) · ΔT)
+117 | A     | ν, ΔT            | p = const | (ν · R) · ΔT
+118 | ΔT    | A, ν             | p = const | A / (ν · R)
+119 | ν     | A, ΔT            | p = const | A / (R · ΔT)
+120 | ΔV    | A, p             | p = const | A / p
+121 | p     | A, ΔV            | p = const | A / ΔV
+122 | ΔV    | V, ΔT, T         | p = const | (V₁ · ΔT) / T₁
+123 | ΔT    | T, ΔV, V         | p = const | (T₁ · ΔV) / V₁
+124 | A     | Q, i             | p = const | Q / ((i / 2) + 1)
+125 | Q     | i, A             | p = const | ((i / 2) + 1) · A
+126 | ΔU    | Q, A             |           | Q − A
+127 | Q     | ΔU, A            |           | ΔU + A
+128 | A     |                  | V = const | 0
+129 | Q     | ΔU               | V = const | ΔU
+130 | ΔU    | Q                | V = const | Q
+131 | ΔU    |                  | T = const | 0
+132 | Q     | A                | T = const | A
+133 | A     | Q                | T = const | Q
+134 | ΔU    | A                | Q = 0     | −A
+135 | A     | ΔU               | Q = 0     | −ΔU
+136 | ΔT    | T₂, T            |           | T₂ − T₁
+137 | T₂    | T, ΔT            |           | T₁ + ΔT
+138 | T     | T₂, ΔT           |           | T₂ − ΔT
+139 | ΔV    | V₂, V            |           | V₂ − V₁
+140 | V₂    | V, ΔV            |           | V₁ + ΔV
+141 | V     | V₂, ΔV           |           | V₂ − ΔV
+142 | Δp    | p₂, p            |           | p₂ − p₁
+143 | p₂    | p, Δp            |           | p₁ + Δp
+144 | p     | p₂, Δp           |           | p₂ − Δp
+145 | p₂/p₁ | p₂, p            |           | p₂ / p₁
+146 | V₂/V₁ | V₂, V            |           | V₂ / V₁
+147 | T₂/T₁ | T₂, T            |           | T₂ / T₁
+148 | p₁/p₂ | p, p₂            |           | p₁ / p₂
+149 | V₁/V₂ | V, V₂            |           | V₁ / V₂
+150 | T₁/T₂ | T, T₂            |           | T₁ / T₂
+151 | p₂/p₁ | p₁/p₂            |           | 1 / (p₁/p₂)
+152 | V₂/V₁ | V₁/V₂            |           | 1 / (V₁/V₂)
+153 | T₂/T₁ | T₁/T₂            |           | 1 / (T₁/T₂)
+154 | p₁/p₂ | p₂/p₁            |           | 1 / (p₂/p₁)
+155 | V₁/V₂ | V₂/V₁            |           | 1 / (V₂/V₁)
+156 | T₁/T₂ | T₂/T₁            |           | 1 / (T₂/T₁)
+157 | p₂    | p, p₂/p₁         |           | p₁ · (p₂/p₁)
+158 | V₂    | V, V₂/V₁         |           | V₁ · (V₂/V₁)
+159 | T₂    | T, T₂/T₁         |           | T₁ · (T₂/T₁)
+160 | p     | p₂, p₂/p₁        |           | p₂ / (p₂/p₁)
+161 | V     | V₂, V₂/V₁        |           | V₂ / (V₂/V₁)
+162 | T     | T₂, T₂/T₁        |           | T₂ / (T₂/T₁)
+163 | p     | Δp, p₂/p₁        |           | Δp / ((p₂/p₁) − 1)
+164 | V     | ΔV, V₂/V₁        |           | ΔV / ((V₂/V₁) − 1)
+165 | T     | ΔT, T₂/T₁        |           | ΔT / ((T₂/T₁) − 1)
+166 | p₂    | p, V, V₂         | T = const | (p₁ · V₁) / V₂
+167 | V₂    | p, V, p₂         | T = const | (p₁ · V₁) / p₂
+168 | p     | p₂, V₂, V        | T = const | (p₂ · V₂) / V₁
+169 | V     | p₂, V₂, p        | T = const | (p₂ · V₂) / p₁
+170 | p₂/p₁ | V₁/V₂            | T = const | V₁/V₂
+171 | V₂/V₁ | p₁/p₂            | T = const | p₁/p₂
+172 | p₁/p₂ | V₂/V₁            | T = const | V₂/V₁
+173 | V₁/V₂ | p₂/p₁            | T = const | p₂/p₁
+174 | V₂    | V, T₂, T         | p = const | (V₁ · T₂) / T₁
+175 | T₂    | T, V₂, V         | p = const | (T₁ · V₂) / V₁
+176 | V     | V₂, T, T₂        | p = const | (V₂ · T₁) / T₂
+177 | T     | T₂, V, V₂        | p = const | (T₂ · V₁) / V₂
+178 | V₂/V₁ | T₂/T₁            | p = const | T₂/T₁
+179 | T₂/T₁ | V₂/V₁            | p = const | V₂/V₁
+180 | V₁/V₂ | T₁/T₂            | p = const | T₁/T₂
+181 | T₁/T₂ | V₁/V₂            | p = const | V₁/V₂
+182 | p₂    | p, T₂, T         | V = const | (p₁ · T₂) / T₁
+183 | T₂    | T, p₂, p         | V = const | (T₁ · p₂) / p₁
+184 | p     | p₂, T, T₂        | V = const | (p₂ · T₁) / T₂
+185 | T     | T₂, p, p₂        | V = const | (T₂ · p₁) / p₂
+186 | p₂/p₁ | T₂/T₁            | V = const | T₂/T₁
+187 | T₂/T₁ | p₂/p₁            | V = const | p₂/p₁
+188 | p₁/p₂ | T₁/T₂            | V = const | T₁/T₂
+189 | T₁/T₂ | p₁/p₂            | V = const | p₁/p₂
+190 | p₂    | p, V, T₂, T, V₂  |           | ((p₁ · V₁) · T₂) / (T₁ · V₂)
+191 | V₂    | p, V, T₂, T, p₂  |           | ((p₁ · V₁) · T₂) / (T₁ · p₂)
+192 | T₂    | p₂, V₂, T, p, V  |           | ((p₂ · V₂) · T₁) / (p₁ · V₁)
+193 | p     | p₂, V₂, T, T₂, V |           | ((p₂ · V₂) · T₁) / (T₂ · V₁)
+194 | V     | p₂, V₂, T, T₂, p |           | ((p₂ · V₂) · T₁) / (T₂ · p₁)
+195 | T     | p, V, T₂, p₂, V₂ |           | ((p₁ · V₁) · T₂) / (p₂ · V₂)
+196 | V₂/V₁ | T₂/T₁, p₂/p₁     |           | (T₂/T₁) / (p₂/p₁)
+197 | p₂/p₁ | T₂/T₁, V₂/V₁     |           | (T₂/T₁) / (V₂/V₁)
+198 | T₂/T₁ | p₂/p₁, V₂/V₁     |           | (p₂/p₁) · (V₂/V₁)
+"""
+
+SCHOOL_RULES = [Rule(line, school=True) for line in SCHOOL_TABLE.strip().splitlines()]
+SCHOOL_RULE = {r.id: r for r in SCHOOL_RULES}
+assert len(SCHOOL_RULE) == len(SCHOOL_RULES) and min(SCHOOL_RULE) == 101
+assert not set(SCHOOL_RULE) & set(RULE)
+# A school formula requires everything it reads.
+assert all(not r.also_reads for r in SCHOOL_RULES)
+assert set(MONATOMIC_ONLY + ASSUMES_CONSTANT_PRESSURE) <= set(RULE)
+assert not set(MONATOMIC_ONLY) & {r.id for r in RULES if r.constant_pressure}
 
 
 def groups_of(rules):
@@ -361,7 +533,9 @@ def groups_of(rules):
 GROUPS = groups_of(RULES)
 assert len(GROUPS) == 16
 # Mr, ΔV, ΔU and Q are only read.
-assert set(QUANTITIES) - {g[1] for g in GROUPS} == {"Mr", "ΔV", "ΔU", "Q"}
+assert set(WINDOW_QUANTITIES) - {g[1] for g in GROUPS} == {"Mr", "ΔV", "ΔU", "Q"}
+# The window's rules know the window's quantities alone.
+assert all(set(r.symbols) | {r.target} <= set(WINDOW_QUANTITIES) for r in RULES)
 
 # --- Evaluation --------------------------------------------------------------
 
@@ -378,9 +552,12 @@ def evaluate(node, env, fmt, constants):
     """The formula's value, each operation rounded to fmt."""
     kind = node[0]
     if kind == "q":
-        return env[node[1]]
+        return env[quantity_symbol(node[1])]
     if kind == "c":
         return constants[node[1]]
+    if kind == "neg":  # exact
+        a = evaluate(node[1], env, fmt, constants)
+        return (-a[0], a[1])
     a = evaluate(node[2], env, fmt, constants)
     b = evaluate(node[3], env, fmt, constants)
     return OPERATIONS[node[1]](a, b, fmt)
@@ -447,6 +624,9 @@ def rewrites(node):
     """Every tree that differs from node by one local rewrite."""
     for description, replacement in local_rewrites(node):
         yield f"{description}: {show(replacement)}", replacement
+    if node[0] == "neg":
+        for description, sub in rewrites(node[1]):
+            yield description, ("neg", sub)
     if node[0] == "op":
         _, op, left, right = node
         for description, sub in rewrites(left):
@@ -460,7 +640,15 @@ def uses_inexact_constant(node):
         return to_fraction(CONSTANTS_EXTENDED[node[1]]) != to_fraction(CONSTANTS_DOUBLE[node[1]])
     if node[0] == "op":
         return uses_inexact_constant(node[2]) or uses_inexact_constant(node[3])
+    if node[0] == "neg":
+        return uses_inexact_constant(node[1])
     return False
+
+
+def rounds(node):
+    """Whether the formula has an operation that may round: a lone operand,
+    a constant or a negation is exact, and no mistake can show in it."""
+    return node[0] == "op" or (node[0] == "neg" and rounds(node[1]))
 
 
 def mistakes(rule):
@@ -498,7 +686,21 @@ TYPICAL = {
     "ΔV": ["0.003", "0.015", "0.2", "0.0045", "1.2e-5"],
     "ΔU": ["500", "1246.5", "2100.7", "820.25", "0.35", "1.5e6"],
     "Q": ["200", "1600", "3000.3", "950.45", "0.015", "2.2e6"],
+    # Known to the school formulas alone.
+    "i": ["5", "3", "6"],
+    "p₂": ["1.25e5", "2e5", "75000", "3.3e6", "101325"],
+    "V₂": ["0.0172", "0.006", "0.025", "1.8", "3.6e-4"],
+    "T₂": ["348", "295", "253.15", "400", "900"],
+    "Δp": ["4000", "-2500", "1.5e4", "250.5"],
+    "p₂/p₁": ["1.25", "1.004", "3", "0.8", "0.61"],
+    "V₂/V₁": ["1.6", "1.2", "3", "0.75", "0.4"],
+    "T₂/T₁": ["2", "1.05", "0.86", "1.5", "3.7"],
+    "p₁/p₂": ["0.8", "1.4", "0.333", "2.5"],
+    "V₁/V₂": ["1.4", "0.625", "2.2", "0.9"],
+    "T₁/T₂": ["0.5", "1.16", "0.95", "0.27"],
 }
+# Numbers a formula only ever reads a few values of.
+DISCRETE = {"i": [3, 5, 6]}
 
 
 # Cases given by hand. Q − ΔU is exact in extended unless the magnitudes are
@@ -514,6 +716,8 @@ EXTRA = {
 
 def candidate(rng, symbol):
     """A decimal near a typical value, with five significant digits."""
+    if symbol in DISCRETE:
+        return float(rng.choice(DISCRETE[symbol]))
     base = float(rng.choice(TYPICAL[symbol]))
     text = f"{base * (1 + rng.randint(-4000, 4000) / 10000):.5g}"
     value = float(text)
@@ -524,7 +728,7 @@ def caught_by(rule, checks, env):
     """The stored result for env, and which mistakes give another result."""
     try:
         result = stored(rule.tree, env)
-    except Overflow:
+    except (Overflow, ZeroDivisionError):
         return None, set()
     if result == 0:
         return None, set()
@@ -533,7 +737,7 @@ def caught_by(rule, checks, env):
         try:
             if wrong(env) != result:
                 caught.add(i)
-        except Overflow:
+        except (Overflow, ZeroDivisionError):
             caught.add(i)
     return result, caught
 
@@ -582,7 +786,7 @@ def midpoint_search(rule):
             x = extended(rule.tree, env_of(values))
             if x == ZERO or dbl(x) == ZERO:
                 continue
-        except Overflow:
+        except (Overflow, ZeroDivisionError):
             continue
         offset = midpoint_offset(x)
         if offset == 0 and len(ties) < POOL:
@@ -669,10 +873,26 @@ WORKED = [
 ]
 
 
-def check_worked_examples(log):
+# The same for the school formulas: the special cases, a sign, the i of each
+# kind of gas, the gas laws with the numbers of published problems.
+SCHOOL_WORKED = [
+    (128, {}, "0", "V = const: no work"),
+    (131, {}, "0", "T = const: no change of U"),
+    (134, {"A": -500.0}, "500", "the gas is compressed: work done on it"),
+    (135, {"ΔU": -12000.0}, "12000", ""),
+    (111, {"i": 3.0, "ν": 2.0, "ΔT": -100.0}, "-2493", "helium cooled by 100 K"),
+    (112, {"i": 5.0, "m": 14.0, "M": 0.028, "ΔT": 20.0}, "207750", "nitrogen: i = 5, not 3"),
+    (124, {"i": 5.0, "Q": 21000.0}, "6000", "nitrogen heated at p = const: A = 2/7 · Q"),
+    (182, {"p": 150000.0, "T₂": 250.0, "T": 300.0}, "125000", ""),
+    (174, {"V": 5.0, "T₂": 546.0, "T": 273.0}, "10", "nitrogen from 0 °C to 273 °C at p = const"),
+    (196, {"T₂/T₁": 2.0, "p₂/p₁": 1.25}, "1.6", ""),
+]
+
+
+def check_worked_examples(log, examples=WORKED, table=RULE):
     ok = True
-    for rid, values, text, _ in WORKED:
-        rule = RULE[rid]
+    for rid, values, text, _ in examples:
+        rule = table[rid]
         env = env_of(values)
         got = stored(rule.tree, env)
         want = to_float(decimal(text, DOUBLE))
@@ -680,6 +900,8 @@ def check_worked_examples(log):
         ok &= got == want
         log(f"  R{rid} {values}: {float(got)!r} ({float(got).hex()}), nearest double to "
             f"{text}: {status}")
+    if table is not RULE:
+        return ok
     try:
         stored(RULE[30].tree, {"m0": from_float(1e300)})
         log("  R30 m0 = 1e300: no overflow: DIFFERS")
@@ -759,32 +981,7 @@ def generate(log):
     out.append("// extended evaluation, and what the same formula gives computed in double")
     out.append("// throughout. The first case of each rule has typical values.")
     out.append("const std::vector<TRuleCase> RuleCases = {")
-    differing = 0
-    total = 0
-    without_midpoint = []
-    for rule in RULES + [HEAT_BALANCE]:
-        checks, cases, missed, midpoints = choose_cases(rule)
-        name = f"R{rule.id}" if rule.id else "heat balance"
-        out.append(f"// {name}: {rule.target} = {rule.formula}")
-        if missed:
-            out.append(f"//   no case found against: {'; '.join(missed)}")
-        if rule.id in NO_MIDPOINT:
-            out.append(f"//   never near a midpoint between doubles: {NO_MIDPOINT[rule.id]}")
-        elif rule.id in NO_NEAR_MIDPOINT:
-            out.append(f"//   never just off a midpoint between doubles: {NO_NEAR_MIDPOINT[rule.id]}")
-        if midpoints != (rule.id not in NO_MIDPOINT, rule.id not in NO_MIDPOINT | NO_NEAR_MIDPOINT):
-            without_midpoint.append(name)
-            out.append("//   the search found no operands on or near a midpoint that the model "
-                       "cannot rule out")
-        for kind, values, result, caught in cases:
-            plain = in_double(rule.tree, env_of(values))
-            differing += plain != result
-            total += 1
-            out.append(case_comment(kind, values, rule, checks, caught))
-            out.append(f"{{{rule.id}, {{{operand_list(values)}}},")
-            out.append(f" {literal(result)} /* {result!r} */, {literal(plain)}}},")
-        log(f"{name:<3} {rule.target} = {rule.formula}: {len(cases)} case(s)"
-            + ("" if not missed else f"; no case found against: {'; '.join(missed)}"))
+    differing, total, without_midpoint = write_cases(RULES + [HEAT_BALANCE], out, log)
     out.append("};")
     log(f"{total} cases, {differing} of them differ in plain double arithmetic")
     log("never near a midpoint: " + ", ".join(f"R{i}" for i in NO_MIDPOINT)
@@ -807,29 +1004,123 @@ def generate(log):
     return "\n".join(out) + "\n"
 
 
+def write_cases(rules, out, log):
+    """The cases of rules as rows of out; returns how many differ in plain
+    double arithmetic, how many there are, and the rules whose search found
+    no midpoint where one may exist."""
+    differing = 0
+    total = 0
+    without_midpoint = []
+    for rule in rules:
+        name = f"R{rule.id}" if rule.id else "heat balance"
+        out.append(f"// {name}: {rule.target} = {rule.formula}")
+        if not rounds(rule.tree):
+            # One case shows that the code computes it; no mistake can show.
+            values = {s: float(TYPICAL[s][0]) for s in rule.symbols}
+            result = stored(rule.tree, env_of(values))
+            out.append("//   exact: no operation that rounds")
+            out.append(f"{{{rule.id}, {{{operand_list(values)}}},")
+            out.append(f" {literal(result)} /* {result!r} */, {literal(result)}}},")
+            total += 1
+            log(f"{name:<3} {rule.target} = {rule.formula}: exact")
+            continue
+        checks, cases, missed, midpoints = choose_cases(rule)
+        if missed:
+            out.append(f"//   no case found against: {'; '.join(missed)}")
+        if rule.id in NO_MIDPOINT:
+            out.append(f"//   never near a midpoint between doubles: {NO_MIDPOINT[rule.id]}")
+        elif rule.id in NO_NEAR_MIDPOINT:
+            out.append(f"//   never just off a midpoint between doubles: {NO_NEAR_MIDPOINT[rule.id]}")
+        if midpoints != (rule.id not in NO_MIDPOINT, rule.id not in NO_MIDPOINT | NO_NEAR_MIDPOINT):
+            without_midpoint.append(name)
+            out.append("//   the search found no operands on or near a midpoint that the model "
+                       "cannot rule out")
+        for kind, values, result, caught in cases:
+            plain = in_double(rule.tree, env_of(values))
+            differing += plain != result
+            total += 1
+            out.append(case_comment(kind, values, rule, checks, caught))
+            out.append(f"{{{rule.id}, {{{operand_list(values)}}},")
+            out.append(f" {literal(result)} /* {result!r} */, {literal(plain)}}},")
+        log(f"{name:<3} {rule.target} = {rule.formula}: {len(cases)} case(s)"
+            + ("" if not missed else f"; no case found against: {'; '.join(missed)}"))
+    return differing, total, without_midpoint
+
+
+def school_rule_row(rule):
+    return (f"{{{rule.id}, {QUANTITIES[rule.target]}, {quantities(rule.sources)}, "
+            f"{CONDITIONS[rule.condition]}, \"{rule.condition}\", \"{rule.formula}\"}},")
+
+
+def generate_school(log):
+    """The text of SchoolRuleModel.inc, or None when a check of the model fails."""
+    out = [
+        "// Generated by rule_model.py from its own tables; do not edit.",
+        "// Regenerate: python3 solver/tests/rule_model.py",
+        "",
+        "// The window's rules whose physics assumes what the window's engine does not",
+        "// check: a monatomic gas, or p = const.",
+        f"const std::vector<int> ModelMonatomicOnly = {{{', '.join(map(str, MONATOMIC_ONLY))}}};",
+        "const std::vector<int> ModelAssumesConstantPressure = "
+        f"{{{', '.join(map(str, ASSUMES_CONSTANT_PRESSURE))}}};",
+        "",
+        "// The school formulas in their order: id, target, sources (in any order), the",
+        "// condition, as an enumerator and as solutions write it, and the formula.",
+        "const std::vector<TModelSchoolRule> ModelSchoolRules = {",
+    ]
+    out += [f"    {school_rule_row(rule)}" for rule in SCHOOL_RULES]
+    out.append("};")
+    out.append("")
+    out.append("// Cases: rule id, operands, the stored result of the extended evaluation, and")
+    out.append("// what the same formula gives computed in double throughout. The first case of")
+    out.append("// each rule has typical values.")
+    out.append("const std::vector<TRuleCase> SchoolRuleCases = {")
+    differing, total, without_midpoint = write_cases(SCHOOL_RULES, out, log)
+    out.append("};")
+    log(f"{total} cases of the school formulas, {differing} of them differ in plain double arithmetic")
+    log("no midpoint case found where one may exist: " + (", ".join(without_midpoint) or "none"))
+    log("Worked examples of the school formulas:")
+    if not check_worked_examples(log, SCHOOL_WORKED, SCHOOL_RULE):
+        log("a worked example disagrees with the model")
+        return None
+    out.append("")
+    out.append("// Worked examples with round numbers: rule id, operands, and the double nearest")
+    out.append("// to the decimal written, which the extended evaluation stores.")
+    out.append("const std::vector<TWorkedExample> SchoolWorkedExamples = {")
+    out += [f"    {worked_row(*example)}" for example in SCHOOL_WORKED]
+    out.append("};")
+    if differing == 0:
+        log("no case of the school formulas shows the extended evaluation")
+        return None
+    return "\n".join(out) + "\n"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true",
-                        help="write nothing; fail when RuleModel.inc is not what would be written")
+                        help="write nothing; fail when a generated file is not what would be written")
     args = parser.parse_args()
     log = lambda text: print(text, file=sys.stderr)
-    text = generate(log)
-    if text is None:
-        return 1
-    path = Path(__file__).resolve().with_name("RuleModel.inc")
-    if not args.check:
-        path.write_text(text, encoding="utf-8")
-        return 0
-    committed = path.read_text(encoding="utf-8") if path.exists() else ""
-    if committed == text:
-        log(f"{path.name} is up to date")
-        return 0
-    diff = difflib.unified_diff(committed.splitlines(), text.splitlines(),
-                                f"{path.name} (in the tree)", f"{path.name} (model)", lineterm="")
-    for line in list(diff)[:60]:
-        log(line)
-    log(f"{path.name} is out of date: run python3 {Path(__file__).name} and commit the result")
-    return 1
+    status = 0
+    for name, make in (("RuleModel.inc", generate), ("SchoolRuleModel.inc", generate_school)):
+        text = make(log)
+        if text is None:
+            return 1
+        path = Path(__file__).resolve().with_name(name)
+        if not args.check:
+            path.write_text(text, encoding="utf-8")
+            continue
+        committed = path.read_text(encoding="utf-8") if path.exists() else ""
+        if committed == text:
+            log(f"{path.name} is up to date")
+            continue
+        diff = difflib.unified_diff(committed.splitlines(), text.splitlines(),
+                                    f"{path.name} (in the tree)", f"{path.name} (model)", lineterm="")
+        for line in list(diff)[:60]:
+            log(line)
+        log(f"{path.name} is out of date: run python3 {Path(__file__).name} and commit the result")
+        status = 1
+    return status
 
 
 if __name__ == "__main__":
