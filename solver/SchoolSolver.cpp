@@ -80,9 +80,9 @@ bool RuledOut(TCondition condition, const TKnownValues& given) noexcept
         return false;
     }
     const TQuantity zero = InfoOf(condition).zero;
-    return given.IsKnown(zero) || std::ranges::any_of(ConditionTable, [&](const TConditionInfo& other) {
-               return Holds(other.condition, given);
-           });
+    return given.IsKnown(zero) ||
+           std::any_of(ConditionTable.begin(), ConditionTable.end(),
+                       [&](const TConditionInfo& other) { return Holds(other.condition, given); });
 }
 
 TNearestRule NearestRule(TQuantity wanted, const TKnownValues& given, const TKnownValues& reached)
