@@ -353,8 +353,14 @@ void TReader::ReadWanted(const TSpan& named)
                                std::to_string(wanted_->line) + " уже названа " + Quoted(wanted_->symbol));
     }
     Claim(meaning.quantity, symbol);
-    wanted_ = TWanted{meaning.quantity, symbol.line->number, static_cast<int>(symbol.begin) + 1,
-                      symbol.Text(),    meaning.squared,     meaning.firstState};
+    wanted_ =
+        TWanted{meaning.quantity,
+                symbol.line->number,
+                static_cast<int>(symbol.begin) + 1,
+                symbol.Text(),
+                meaning.squared,
+                meaning.firstState,
+                meaning.bareUnit != nullptr && !IsChange(meaning.quantity) ? FindUnit(meaning.bareUnit) : std::nullopt};
 }
 
 void TReader::ReadGas(const TSpan& name)

@@ -62,6 +62,8 @@ struct TWanted {
     std::string symbol;  // as typed
     bool squared;        // named as v: the speed, the root of v²
     bool firstState;     // named as of the first of two states: p1, t1
+    // Named as t: the unit the answer is given in too, °C.
+    std::optional<TUnitUse> alsoIn;
 };
 
 // A remark on a plausible slip, never a refusal: "может быть, °C?".

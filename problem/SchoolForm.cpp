@@ -172,10 +172,29 @@ TSchoolForm WriteSchoolForm(const TProblem& problem, const TProblemSolution& sol
                              FormatNumber(solution.value, decimalMark) + UnitAfter(unit));
     }
 
+    // Asked for as t: the temperature back in °C, as the student asked.
+    std::string answerSymbol = symbol;
+    double answer = solution.value;
+    std::string answerUnit = unit;
+    if (problem.wanted.alsoIn) {
+        form.wanted = problem.wanted.symbol;
+    }
+    if (problem.wanted.alsoIn && solution.found) {
+        const TUnitUse& in = *problem.wanted.alsoIn;
+        const TDecimal offset = OffsetOf(in);
+        answerSymbol = problem.wanted.symbol;
+        answer = (TDecimal::FromDouble(solution.value) + -offset).ToDouble();
+        answerUnit = UnitText(in);
+        form.steps.push_back(std::to_string(form.steps.size() + 1) + ". температура по Цельсию " + answerSymbol +
+                             " = " + symbol + " − " + DecimalText(offset, decimalMark) + " = " +
+                             FormatNumber(solution.value, decimalMark) + " − " + DecimalText(offset, decimalMark) +
+                             " = " + FormatNumber(answer, decimalMark) + UnitAfter(answerUnit));
+    }
+
     if (solution.found) {
-        form.answer = AnswerLine(symbol, solution.value, unit, decimalMark);
+        form.answer = AnswerLine(answerSymbol, answer, answerUnit, decimalMark);
         if (form.answer.find(" ≈ ") != std::string::npos) {
-            form.exact = FormatNumber(solution.value, decimalMark) + UnitAfter(unit);
+            form.exact = FormatNumber(answer, decimalMark) + UnitAfter(answerUnit);
         }
     } else {
         form.answer = NotFound(solution, decimalMark);

@@ -140,7 +140,7 @@ TEST(SchoolForm, PublishedProblems)
     }
 }
 
-// The lines the published problems leave out: a bare t in °C, a value
+// The lines the published problems leave out: a bare t in °C, t asked for, a value
 // without its unit and the note on it, the speed found as the root of its
 // square, a gas's own M, and what a problem not found lacks.
 TEST(SchoolForm, LinesOfEachKind)
@@ -168,6 +168,15 @@ TEST(SchoolForm, LinesOfEachKind)
           "2. средняя квадратичная скорость v = √v² = √253312,5 = 503,30159944113 м/с"},
          "v ≈ 503 м/с",
          {"«ρ = 1,2»: единица не указана, взято в СИ (кг/м³)"}},
+        // https://www.univerkov.ru/378836/…, asked in °C; published T ≈ 279,8 К
+        {"газ: азот\nm = 2 г\nV = 830 см³\np = 0,2 МПа\nНайти: t",
+         {"m = 2 г = 0,002 кг", "V = 830 см³ = 8,3·10⁻⁴ м³", "p = 0,2 МПа = 2·10⁵ Па"},
+         {"M = 0,028 кг/моль (азот)", "R = 8,31 Дж/(моль·К)"},
+         {"1. температура T = (p · V) / ((m / M) · R) = (200000 · 0,00083) / ((0,002 / 0,028) · 8,31) = "
+          "279,663056558363 К",
+          "2. температура по Цельсию t = T − 273 = 279,663056558363 − 273 = 6,66305655836339 °C"},
+         "t ≈ 6,66 °C",
+         {}},
         {"газ: азот\nНайти: M",
          {},
          {"M = 0,028 кг/моль (азот)"},
