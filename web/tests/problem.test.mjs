@@ -196,6 +196,24 @@ test('a wrong unit is an error at its line; «В окно» then says why it can
   await context.close();
 });
 
+// bystudin.ru/?p=20092: «В закрытом сосуде газ при 27 °C под давлением
+// 150 кПа. Каким станет давление при −23 °C?» Two states: the school
+// formulas solve it, and the window has no field for the second.
+test('a problem of two states is solved by the school formulas, and stays out of the window', async () => {
+  const { context, page } = await openView({ locale: 'ru-RU' });
+  await typeProblem(page, 'процесс: изохорный\np1 = 150 кПа\nt1 = 27 °C\nt2 = -23 °C\nНайти: p2');
+  assert.deepEqual(await solutionLines(page), ['answer: Ответ: p₂ = 1,25·10⁵ Па']);
+  assert.equal(
+    await page.textContent('#ProblemSolution .steps'),
+    'Решение:1. конечное давление p₂ = (p₁ · T₂) / T₁ = (150000 · 250) / 300 = 125000 Па (V = const)',
+  );
+  assert.deepEqual(await intoWindowState(page), {
+    disabled: 'true',
+    why: 'в окне нет поля для: конечная температура T₂',
+  });
+  await context.close();
+});
+
 test('the keys insert at the caret what a phone types otherwise', async () => {
   const { context, page } = await openView();
   const keys = await page.$$eval('#InsertKeys button', (buttons) =>
