@@ -25,19 +25,23 @@ std::string UserGuide()
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The lines of every fenced block of the guide that shows a solution as
-// "Как найдено" writes it: the blocks that begin with "Дано:".
+// "Как найдено" writes it: the plain blocks that begin with "Дано:". A
+// problem's solution in school form is a block marked «решение», which the
+// problem tests check.
 std::vector<std::vector<std::string>> WorkedSolutions(const std::string& guide)
 {
     std::vector<std::vector<std::string>> solutions;
     std::istringstream lines(guide);
     std::vector<std::string> block;
     bool inBlock = false;
+    bool plain = false;
     for (std::string line; std::getline(lines, line);) {
         if (line.starts_with("```")) {
-            if (inBlock && !block.empty() && block.front().starts_with("Дано:")) {
+            if (inBlock && plain && !block.empty() && block.front().starts_with("Дано:")) {
                 solutions.push_back(block);
             }
             inBlock = !inBlock;
+            plain = line == "```";
             block.clear();
         } else if (inBlock) {
             block.push_back(line);
