@@ -71,7 +71,8 @@ TEST(Guide, NumbersAndTheMarkFollowTheWindow)
 }
 
 // The help is a summary of the user guide: the keys, the ticks, the meaning
-// of 0 and every constant say the same in both.
+// of 0, the problem typed as in a notebook and every constant say the same in
+// both.
 TEST(Guide, SaysWhatTheUserGuideSays)
 {
     const std::string guide = UserGuide();
@@ -82,12 +83,15 @@ TEST(Guide, SaysWhatTheUserGuideSays)
         EXPECT_TRUE(Contains(help, std::string(info.name) + " " + info.symbol + " = " + value)) << info.symbol;
         EXPECT_TRUE(Contains(guide, std::string(info.name) + " " + info.symbol + " | " + value)) << info.symbol;
     }
-    for (const char* phrase : {"0 в ответе значит «не найдено»", "m=coust</b> ни на что не влияет",
-                               "<b>Ctrl+Shift+C</b>", "<b>F1</b>", "<b>первый шаг</b>", "«Справкой»"}) {
+    const char* const oneLineProblem = "газ: кислород; m = 16 г; p = 1 МПа; V = 1,6 л; Найти: T";
+    for (const char* phrase :
+         {"0 в ответе значит «не найдено»", "m=coust</b> ни на что не влияет", "<b>Ctrl+Shift+C</b>", "<b>F1</b>",
+          "<b>первый шаг</b>", "«Справкой»", "<b>Ctrl+N</b>", "«Задача по условию…»", oneLineProblem}) {
         EXPECT_TRUE(Contains(help, phrase)) << phrase;
     }
-    for (const char* phrase : {"0 в ответе значит «не найдено»", "**m=coust** ни на что не влияет", "**Ctrl+Shift+C**",
-                               "**F1**", "**первый шаг**", "**Справка**"}) {
+    for (const char* phrase :
+         {"0 в ответе значит «не найдено»", "**m=coust** ни на что не влияет", "**Ctrl+Shift+C**", "**F1**",
+          "**первый шаг**", "**Справка**", "**Ctrl+N**", "**Задача по условию…**", oneLineProblem}) {
         EXPECT_TRUE(Contains(guide, phrase)) << phrase;
     }
 }
