@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 #include "Quantities.h"
+#include "WindowWords.h"
 
 namespace {
 
@@ -17,6 +18,16 @@ std::string MarkName(char32_t decimalMark)
         return "точка";
     }
     return "«" + EscapedHtml(MarkText(decimalMark).View()) + "»";
+}
+
+// A problem written line by line, as one line: its parts apart at "; ".
+std::string OneLine(std::string_view problem)
+{
+    std::string line(problem);
+    for (std::size_t end = line.find('\n'); end != std::string::npos; end = line.find('\n', end)) {
+        line.replace(end, 1, "; ");
+    }
+    return line;
 }
 
 }  // namespace
@@ -53,6 +64,15 @@ std::string GuideHtml(char32_t decimalMark)
     html += "<li><b>F1</b> — «Как найдено»: решение по шагам, с числами и единицами. Пока ответа нет, F1 "
             "открывает эту справку;</li>";
     html += "<li>правая кнопка мыши по строке ответа — меню с теми же пунктами и «Справкой».</li></ul>";
+
+    html += "<h3>Задача по условию</h3>";
+    html += "<p>Задачу можно и просто написать, как в тетради: каждую величину с новой строки или через «;», с "
+            "единицами, и что найти, например <b>" +
+            EscapedHtml(OneLine(ProblemExample)) +
+            "</b>. Программа понимает единицы с приставками (г, л, кПа, °C, кДж) и названия газов, сама переводит "
+            "всё в СИ и пишет решение, как в тетради. Окно «" +
+            std::string(ProblemTitle) + "» открывает <b>Ctrl+N</b> или пункт «" + std::string(ProblemMenuText) +
+            "» в меню строки ответа.</p>";
 
     html += "<h3>Постоянные</h3><ul>";
     for (const TConstantInfo& info : ConstantTable) {

@@ -1,5 +1,6 @@
 // The short guide that help opens: how to enter a problem, the two ticks,
-// what 0 in an answer means, the keys, and the constants. Simple rich text
+// what 0 in an answer means, the keys, a problem typed as in a notebook, and
+// the constants. Simple rich text
 // (headings, paragraphs, lists, bold), so that any front end can show it.
 // The full guide for students and teachers is docs/guide.ru.md; the words
 // here are its words.

@@ -25,19 +25,23 @@ std::string UserGuide()
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The lines of every fenced block of the guide that shows a solution as
-// "Как найдено" writes it: the blocks that begin with "Дано:".
+// "Как найдено" writes it: the plain blocks that begin with "Дано:". A
+// problem's solution in school form is a block marked «решение», which the
+// problem tests check.
 std::vector<std::vector<std::string>> WorkedSolutions(const std::string& guide)
 {
     std::vector<std::vector<std::string>> solutions;
     std::istringstream lines(guide);
     std::vector<std::string> block;
     bool inBlock = false;
+    bool plain = false;
     for (std::string line; std::getline(lines, line);) {
         if (line.starts_with("```")) {
-            if (inBlock && !block.empty() && block.front().starts_with("Дано:")) {
+            if (inBlock && plain && !block.empty() && block.front().starts_with("Дано:")) {
                 solutions.push_back(block);
             }
             inBlock = !inBlock;
+            plain = line == "```";
             block.clear();
         } else if (inBlock) {
             block.push_back(line);
@@ -67,7 +71,8 @@ TEST(Guide, NumbersAndTheMarkFollowTheWindow)
 }
 
 // The help is a summary of the user guide: the keys, the ticks, the meaning
-// of 0 and every constant say the same in both.
+// of 0, the problem typed as in a notebook and every constant say the same in
+// both.
 TEST(Guide, SaysWhatTheUserGuideSays)
 {
     const std::string guide = UserGuide();
@@ -78,12 +83,15 @@ TEST(Guide, SaysWhatTheUserGuideSays)
         EXPECT_TRUE(Contains(help, std::string(info.name) + " " + info.symbol + " = " + value)) << info.symbol;
         EXPECT_TRUE(Contains(guide, std::string(info.name) + " " + info.symbol + " | " + value)) << info.symbol;
     }
-    for (const char* phrase : {"0 в ответе значит «не найдено»", "m=coust</b> ни на что не влияет",
-                               "<b>Ctrl+Shift+C</b>", "<b>F1</b>", "<b>первый шаг</b>", "«Справкой»"}) {
+    const char* const oneLineProblem = "газ: кислород; m = 16 г; p = 1 МПа; V = 1,6 л; Найти: T";
+    for (const char* phrase :
+         {"0 в ответе значит «не найдено»", "m=coust</b> ни на что не влияет", "<b>Ctrl+Shift+C</b>", "<b>F1</b>",
+          "<b>первый шаг</b>", "«Справкой»", "<b>Ctrl+N</b>", "«Задача по условию…»", oneLineProblem}) {
         EXPECT_TRUE(Contains(help, phrase)) << phrase;
     }
-    for (const char* phrase : {"0 в ответе значит «не найдено»", "**m=coust** ни на что не влияет", "**Ctrl+Shift+C**",
-                               "**F1**", "**первый шаг**", "**Справка**"}) {
+    for (const char* phrase :
+         {"0 в ответе значит «не найдено»", "**m=coust** ни на что не влияет", "**Ctrl+Shift+C**", "**F1**",
+          "**первый шаг**", "**Справка**", "**Ctrl+N**", "**Задача по условию…**", oneLineProblem}) {
         EXPECT_TRUE(Contains(guide, phrase)) << phrase;
     }
 }
