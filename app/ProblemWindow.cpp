@@ -7,6 +7,7 @@
 #include "SchoolForm.h"
 #include "Unit1.h"
 #include "WindowWords.h"
+#include "Workbook.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -225,25 +226,16 @@ void TProblemWindow::ShowSolution()
 
 void TProblemWindow::OfferIntoWindow()
 {
-    // The first problem goes in; what keeps it out is said where the
-    // button is looked at.
-    std::string refusal;
-    if (problems_.empty()) {
-        refusal = NothingToPutHint;
-    } else if (const TWorkedProblem& first = problems_.front(); !first.Read()) {
-        refusal = ErrorsToMendHint;
-    } else if (const std::vector<TQuantity> missing = WithoutField(*first.problem); !missing.empty()) {
-        refusal = WithoutFieldHint(missing);
-    }
-    intoWindowButton_->setEnabled(refusal.empty());
-    intoWindowButton_->setToolTip(Utf8(refusal.empty() ? IntoWindowButton.tip : refusal));
+    // What keeps the problem out is said where the button is looked at.
+    const TForWindow forWindow = ProblemForWindow(problems_);
+    intoWindowButton_->setEnabled(forWindow.problem != nullptr);
+    intoWindowButton_->setToolTip(Utf8(forWindow.problem != nullptr ? IntoWindowButton.tip : forWindow.why));
 }
 
 void TProblemWindow::PutIntoWindow()
 {
-    const std::vector<TWorkedProblem>& problems = Problems();
-    if (!problems.empty() && problems.front().problem) {
-        owner_.PutProblemIntoWindow(*problems.front().problem);
+    if (const TForWindow forWindow = ProblemForWindow(Problems()); forWindow.problem != nullptr) {
+        owner_.PutProblemIntoWindow(*forWindow.problem);
     }
 }
 

@@ -60,6 +60,10 @@ inline constexpr TProblemButton IntoWindowButton{
 // Why «В окно» cannot be pressed.
 inline constexpr std::string_view NothingToPutHint = "Сначала напишите задачу";
 inline constexpr std::string_view ErrorsToMendHint = "Сначала исправьте ошибки в условии";
+inline std::string OneProblemHint(std::size_t count)
+{
+    return "В окно можно поставить только одну задачу, а здесь их " + std::to_string(count);
+}
 inline std::string WithoutFieldHint(const std::vector<TQuantity>& quantities)
 {
     std::string symbols;
@@ -68,6 +72,8 @@ inline std::string WithoutFieldHint(const std::vector<TQuantity>& quantities)
     }
     return "В окне нет поля для " + symbols;
 }
+// The window would answer otherwise, or not at all.
+inline constexpr std::string_view SchoolFormulasHint = "Эту задачу решают школьные формулы, а в окне их нет";
 
 // The row of buttons that type what a keyboard lacks, each at the cursor.
 // What a phone can type instead reads the same.

@@ -95,8 +95,8 @@ TProblemSolution SolveProblem(const TProblem& problem)
     if (solution.command != nullptr) {
         window = Explain({solution.command, WindowValues(problem), problem.IsConstant(qPressure)});
     }
-    const bool windowServes =
-        window && window->kind == TExplanation::TKind::Derived && WindowChainServes(window->chain, given);
+    const bool windowFinds = window && window->kind == TExplanation::TKind::Derived;
+    const bool windowServes = windowFinds && WindowChainServes(window->chain, given);
     const bool windowAssumes = windowServes && !given.IsKnown(qDegreesOfFreedom) && UsesMonatomicFormula(window->chain);
     std::optional<TSchoolChain> school;
     if (!windowServes || windowAssumes) {
@@ -110,11 +110,13 @@ TProblemSolution SolveProblem(const TProblem& problem)
         solution.assumesMonatomic = windowAssumes;
     } else if (school->found) {
         solution.bySchoolFormulas = true;
+        solution.windowDiffers = window && (!windowFinds || window->shownValue != school->value);
         solution.steps = school->steps;
         solution.value = school->value;
         solution.assumesMonatomic = school->assumesMonatomic;
     } else {
         solution.bySchoolFormulas = true;
+        solution.windowDiffers = windowFinds;
         solution.nearest = school->nearest.rule;
         solution.missing = school->nearest.missing;
         solution.missingCondition = school->nearest.unmet;

@@ -25,6 +25,9 @@ struct TProblemSolution {
     const TSolveCommand* command = nullptr;
     // The school formulas' solver gave the steps, not the window's command.
     bool bySchoolFormulas = false;
+    // The window's command, clicked with these values, would show another
+    // answer, or one where this has none.
+    bool windowDiffers = false;
     // No kind of gas was named (nor i), and a step took it as monatomic.
     bool assumesMonatomic = false;
 

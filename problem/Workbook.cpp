@@ -4,6 +4,7 @@
 #include "Explanation.h"
 #include "Guide.h"
 #include "IntoWindow.h"
+#include "WindowWords.h"
 
 #include <exception>
 
@@ -109,21 +110,20 @@ std::string WorkedHtml(const std::vector<TWorkedProblem>& problems, char32_t dec
 TForWindow ProblemForWindow(const std::vector<TWorkedProblem>& problems)
 {
     if (problems.empty()) {
-        return {.why = "сначала напишите задачу"};
+        return {.why = std::string(NothingToPutHint)};
     }
     if (problems.size() > 1) {
-        return {.why = "в окно можно поставить только одну задачу, а здесь их " + std::to_string(problems.size())};
+        return {.why = OneProblemHint(problems.size())};
     }
     const TWorkedProblem& worked = problems.front();
     if (!worked.Read()) {
-        return {.why = "сначала исправьте ошибки в условии"};
+        return {.why = std::string(ErrorsToMendHint)};
     }
-    std::string missing;
-    for (const TQuantity q : WithoutField(*worked.problem)) {
-        missing += (missing.empty() ? "" : ", ") + NameAndSymbol(q);
+    if (const std::vector<TQuantity> missing = WithoutField(*worked.problem); !missing.empty()) {
+        return {.why = WithoutFieldHint(missing)};
     }
-    if (!missing.empty()) {
-        return {.why = "в окне нет поля для: " + missing};
+    if (worked.solution && worked.solution->windowDiffers) {
+        return {.why = std::string(SchoolFormulasHint)};
     }
     return {.problem = &*worked.problem};
 }

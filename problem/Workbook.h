@@ -32,7 +32,8 @@ std::string WorkedText(const std::vector<TWorkedProblem>& problems, char32_t dec
 std::string WorkedHtml(const std::vector<TWorkedProblem>& problems, char32_t decimalMark);
 
 // What «В окно» puts into the window: the text's one problem, read, with a
-// field for every value it gives; or, with no problem, why not.
+// field for every value it gives, and solved as the window solves it, so
+// that the window shows the same answer; or, with no problem, why not.
 struct TForWindow {
     const TProblem* problem = nullptr;
     std::string why{};

@@ -207,12 +207,23 @@ TEST_F(ProblemWindowTest, TheSolutionFollowsTheTyping)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(IntoWindow())->text(QAccessible::Description),
               Utf8(ErrorsToMendHint));
 
-    // Two problems, each under its heading; the first goes into the window.
+    // Two problems, each under its heading; which of them goes into the
+    // window is not guessed.
     Type((std::string(Oxygen) + "\n\n" + IsobaricWork).c_str());
     EXPECT_TRUE(Shown().contains(Utf8("Задача 1")));
     EXPECT_TRUE(Shown().contains(Utf8("Задача 2")));
     EXPECT_TRUE(Shown().contains(Utf8("Ответ: A = 2000 Дж")));
-    EXPECT_TRUE(IntoWindow()->isEnabled());
+    EXPECT_FALSE(IntoWindow()->isEnabled());
+    EXPECT_EQ(IntoWindow()->toolTip(), Utf8(OneProblemHint(2)));
+
+    // Nitrogen's U by i = 5: the window's U is the monatomic gas's, so its
+    // sentence would not be this answer. (A problem the window finds no
+    // answer to either still goes in: below.)
+    Type("газ: азот\nν = 1 моль\nT = 300 К\nНайти: U");
+    EXPECT_TRUE(Shown().contains(Utf8("Ответ: U ≈ 6230 Дж")));
+    EXPECT_FALSE(IntoWindow()->isEnabled());
+    EXPECT_EQ(IntoWindow()->toolTip(), Utf8(SchoolFormulasHint));
+    Type(Oxygen);
 
     // A change of locale on the desktop: the solution takes the new mark.
     QLocale::setDefault(QLocale::c());

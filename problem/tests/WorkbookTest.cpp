@@ -1,6 +1,8 @@
 // A text of several problems worked at once: the answer key.
 #include "Workbook.h"
 
+#include "WindowWords.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,4 +31,36 @@ TEST(AnswerKey, ALinePerProblem)
               "<li>T ≈ 333 К</li>\n"
               "<li>строка 9: «&lt;кг&gt;» — не единица давления; можно Па, атм, мм рт. ст. или бар</li>\n"
               "</ol>\n");
+}
+
+// «В окно» takes one problem the window can hold and answers as the
+// solution does; of any other it says why not.
+TEST(ProblemForWindow, OnlyWhatTheWindowShowsTheSame)
+{
+    const struct {
+        const char* text;
+        std::string why;  // empty: it goes in
+    } cases[] = {
+        {"", std::string(NothingToPutHint)},
+        {"T = 300 К; Найти: E\n\nE = 1 Дж; Найти: T", OneProblemHint(2)},
+        {"m = 5 кг\nm = 6 кг\nНайти: V", std::string(ErrorsToMendHint)},
+        {"процесс: изохорный\np1 = 150 кПа\nt1 = 27 °C\nt2 = -23 °C\nНайти: p2", WithoutFieldHint({qTemperature2})},
+        // The window's U is the monatomic gas's.
+        {"газ: азот\nν = 1 моль\nT = 300 К\nНайти: U", std::string(SchoolFormulasHint)},
+        // The window finds nothing where the school formulas find A = 0.
+        {"ΔU = 500 Дж\nQ = 500 Дж\nНайти: A", std::string(SchoolFormulasHint)},
+        // The school formulas' chain, to the window's digits.
+        {"M = 29 г/моль\nV = 60 м³\nt = 17 °C\np = 100 кПа\nНайти: m", ""},
+        // Neither finds it: the window says so too.
+        {"p = 2·10^5 Па\nΔV = 10 л\nНайти: A", ""},
+        // ΔU has no button: its values go in, and nothing is clicked.
+        {"Q = 300 Дж\nA = 200 Дж\nНайти: ΔU", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<TWorkedProblem> problems = WorkProblems(c.text);
+        const TForWindow forWindow = ProblemForWindow(problems);
+        EXPECT_EQ(forWindow.why, c.why);
+        EXPECT_EQ(forWindow.problem != nullptr, c.why.empty());
+    }
 }

@@ -175,13 +175,13 @@ test('«В окно» ticks p=coust as the problem holds p, and unticks it for t
 
 test('a wrong unit is an error at its line; «В окно» then says why it cannot go', async () => {
   const { context, page } = await openView();
-  assert.deepEqual(await intoWindowState(page), { disabled: 'true', why: 'сначала напишите задачу' });
+  assert.deepEqual(await intoWindowState(page), { disabled: 'true', why: 'Сначала напишите задачу' });
 
   await typeProblem(page, oxygen.replace('1,6 л', '1,6 кг'));
   assert.deepEqual(await solutionLines(page), [
     'error: строка 4: «кг» — единица массы, а не объёма; можно м³, дм³, см³ или л',
   ]);
-  assert.deepEqual(await intoWindowState(page), { disabled: 'true', why: 'сначала исправьте ошибки в условии' });
+  assert.deepEqual(await intoWindowState(page), { disabled: 'true', why: 'Сначала исправьте ошибки в условии' });
   const before = await windowState(page);
   await page.click('#IntoWindow', { force: true });
   assert.deepEqual(await windowState(page), before, 'nothing goes into the window');
@@ -191,7 +191,7 @@ test('a wrong unit is an error at its line; «В окно» then says why it can
   assert.equal((await solutionLines(page)).length, 3, 'two problems solved');
   assert.deepEqual(await intoWindowState(page), {
     disabled: 'true',
-    why: 'в окно можно поставить только одну задачу, а здесь их 2',
+    why: 'В окно можно поставить только одну задачу, а здесь их 2',
   });
   await context.close();
 });
@@ -209,7 +209,7 @@ test('a problem of two states is solved by the school formulas, and stays out of
   );
   assert.deepEqual(await intoWindowState(page), {
     disabled: 'true',
-    why: 'в окне нет поля для: конечная температура T₂',
+    why: 'В окне нет поля для T₂',
   });
   await context.close();
 });
