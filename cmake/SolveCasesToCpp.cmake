@@ -64,17 +64,20 @@ function(texts out list)
   set(${out} "${items}" PARENT_SCOPE)
 endfunction()
 
-# The ticks or the fields of a first step: "*" -> "0", every one.
+# The ticks or the fields of a first step: a list, "*" for every one, or
+# "markers" for the box beside every field.
 function(numbersOrEvery out json key prefix)
   string(JSON type TYPE "${json}" ${key})
   string(JSON value GET "${json}" ${key})
   if(type STREQUAL "STRING" AND value STREQUAL "*")
-    set(${out} "0" PARENT_SCOPE)
+    set(${out} "Every(${prefix}Count)" PARENT_SCOPE)
+  elseif(type STREQUAL "STRING" AND value STREQUAL "markers" AND prefix STREQUAL "CheckBox")
+    set(${out} "Markers()" PARENT_SCOPE)
   elseif(type STREQUAL "ARRAY")
     numbers(items "${value}" ${prefix})
-    set(${out} "${items}" PARENT_SCOPE)
+    set(${out} "{${items}}" PARENT_SCOPE)
   else()
-    message(FATAL_ERROR "${key} is a list or \"*\": ${value}")
+    message(FATAL_ERROR "${key} is a list, \"*\" or, of boxes, \"markers\": ${value}")
   endif()
 endfunction()
 
@@ -163,7 +166,7 @@ foreach(i RANGE ${last})
   raw(name "${name}")
   numbersOrEvery(ticks "${case}" ticks CheckBox)
   numbersOrEvery(zeroed "${case}" zeroed Edit)
-  string(APPEND firstSteps "{${name}, {${ticks}}, {${zeroed}}},\n")
+  string(APPEND firstSteps "{${name}, ${ticks}, ${zeroed}},\n")
 endforeach()
 
 # Written only when changed, so that the tests are not rebuilt for nothing.

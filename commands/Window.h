@@ -278,3 +278,16 @@ static_assert(
         return static_cast<int>(MarkerPairs.size()) == EditCount;
     }(),
     "MarkerPairs: one row per field, each marker and quantity once, every box a marker or a condition");
+
+// The solver counts the window's quantities as those before the school
+// formulas' own.
+static_assert(
+    [] {
+        for (std::size_t q = 0; q < QuantityCount; ++q) {
+            if (ShowsField(static_cast<TQuantity>(q)) != (q < FirstSchoolQuantity)) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "MarkerPairs: a row for each quantity before FirstSchoolQuantity, and for no other");

@@ -1,7 +1,7 @@
 // The quantities of one portion of ideal gas and one change of its state,
 // and the constants of the formulas. Which control shows a quantity is the
-// window's business, not the solver's: the window shows the first twenty,
-// and the school formulas alone know those after them.
+// window's business, not the solver's: the window shows those before
+// FirstSchoolQuantity, and the school formulas alone know the rest.
 #pragma once
 
 #include "Arithmetic.h"
@@ -45,6 +45,9 @@ enum TQuantity : std::uint8_t {
     qInverseVolumeRatio,
     qInverseTemperatureRatio,
 };
+// The window's quantities come first; a field for any other fails to
+// compile (Window.h).
+inline constexpr TQuantity FirstSchoolQuantity = qDegreesOfFreedom;
 
 // What the physics calls a quantity and how it is measured (SI).
 struct TQuantityInfo {

@@ -499,7 +499,7 @@ constexpr bool Reads(const TRule& rule, TQuantity q)
     return rule.target == q;
 }
 
-// The window's rules know only the window's twenty quantities and, of the
+// The window's rules know only the window's quantities and, of the
 // conditions, its one tick; what the window does not check it cannot ask
 // for.
 constexpr bool WindowsOwn(std::span<const TRule> rules)
@@ -508,7 +508,7 @@ constexpr bool WindowsOwn(std::span<const TRule> rules)
         if (rule.scope.condition != TCondition::None && rule.scope.condition != TCondition::ConstantPressure) {
             return false;
         }
-        for (std::size_t q = qDegreesOfFreedom; q < QuantityCount; ++q) {
+        for (std::size_t q = FirstSchoolQuantity; q < QuantityCount; ++q) {
             if (Reads(rule, static_cast<TQuantity>(q))) {
                 return false;
             }
@@ -546,7 +546,7 @@ constexpr bool SchoolWellFormed(std::span<const TRule> rules)
 
 constexpr std::array<TRuleGroup, GroupCount> RuleBase = GroupsOf(Rules);
 static_assert(WellFormed(Rules, RuleBase), "each rule its own id, each group one run of its target");
-static_assert(WindowsOwn(Rules), "the window's rules: its twenty quantities, no condition but p=coust");
+static_assert(WindowsOwn(Rules), "the window's rules: its quantities, no condition but p=coust");
 static_assert(WindowsOwn(std::span<const TRule>(&HeatBalance, 1)), "the heat command's last step is the window's");
 static_assert(Rules.back().id < FirstSchoolRuleId && SchoolWellFormed(SchoolRules),
               "the school formulas: ids from R101, each its own, no window's quirk");

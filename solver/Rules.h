@@ -37,7 +37,7 @@ struct TScope {
 };
 
 struct TRule {
-    int id;  // R1 ... R60, the school formulas from R101; 0 for a command's own last step
+    int id;  // R1 on, the school formulas from R101; 0 for a command's own last step
     TQuantity target;
     TQuantityList sources;    // must all be known for the rule to fire
     TQuantityList alsoReads;  // read by the formula without being required known
@@ -52,7 +52,7 @@ struct TRule {
 };
 
 struct TRuleGroup {
-    int id;  // G1 ... G16
+    int id;  // G1 on, in the standard order
     TQuantity target;
     std::span<const TRule> rules;  // in their in-group order
 };
@@ -78,7 +78,7 @@ inline constexpr auto GroupTargets = std::to_array<TQuantity>({
 });
 inline constexpr std::size_t GroupCount = GroupTargets.size();
 
-// The id of the group that computes q, 0 when none does (Mr, ΔV, ΔU, Q).
+// The id of the group that computes q, 0 when none does (Mr is only read).
 constexpr int GroupIdOf(TQuantity q) noexcept
 {
     for (std::size_t i = 0; i < GroupCount; ++i) {
@@ -90,8 +90,8 @@ constexpr int GroupIdOf(TQuantity q) noexcept
 }
 
 // All rules in the standard order. A rule keeps its id wherever it stands:
-// R1 ... R60 run in order, and a rule added later takes the next free id,
-// so that no id a reader or a test knows changes.
+// a rule added later takes the next free id, so that no id a reader or a
+// test knows changes.
 extern const std::span<const TRule> Rules;
 // The school formulas, which the window never runs: R101 on, in the order
 // their solver prefers them in, after the window's.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 inline constexpr int SweepCount = 4;
@@ -32,7 +33,8 @@ struct TSolvePlan {
 
 // The standard order with the groups of `leftOut` dropped and those of
 // `last` taken from their places and run at the end, in that order. Groups
-// are named by the quantity they compute.
+// are named by the quantity they compute; naming one that no group computes
+// throws, which in a constant expression does not compile.
 constexpr TSolvePlan PlanFromStandard(std::initializer_list<TQuantity> leftOut, std::initializer_list<TQuantity> last)
 {
     const auto among = [](std::initializer_list<TQuantity> list, TQuantity q) {
@@ -43,6 +45,13 @@ constexpr TSolvePlan PlanFromStandard(std::initializer_list<TQuantity> leftOut, 
         }
         return false;
     };
+    for (const std::initializer_list<TQuantity> named : {leftOut, last}) {
+        for (const TQuantity target : named) {
+            if (GroupIdOf(target) == 0) {
+                throw std::invalid_argument("a plan names a quantity that no group computes");
+            }
+        }
+    }
     TSolvePlan plan;
     for (const TQuantity target : GroupTargets) {
         if (!among(leftOut, target) && !among(last, target)) {

@@ -571,7 +571,7 @@ TEST_F(FirstStepTest, SharedCases)
     for (const TFirstStepCase& c : FirstStepCases()) {
         SCOPED_TRACE(c.name);
         Prepare();
-        ExpectFirstStep(c.TickedBoxes(), c.ZeroedEdits());
+        ExpectFirstStep(c.ticks, c.zeroed);
         const TWindowState once = State();
         QTest::mouseClick(form_->Button15, Qt::LeftButton);
         EXPECT_TRUE(State() == once) << "pressed twice";

@@ -48,11 +48,11 @@ TEST(FirstStep, SharedCases)
     for (const TFirstStepCase& c : FirstStepCases()) {
         SCOPED_TRACE(c.name);
         TFakeWindow window = WindowWithTexts();
-        for (const int box : c.TickedBoxes()) {
+        for (const int box : c.ticks) {
             window.ticks.at(static_cast<std::size_t>(box)) = true;
         }
         TFakeWindow expected = window;
-        for (const int edit : c.ZeroedEdits()) {
+        for (const int edit : c.zeroed) {
             expected.edits.at(static_cast<std::size_t>(edit)) = "0";
         }
         RunFirstStep(window);
@@ -60,7 +60,7 @@ TEST(FirstStep, SharedCases)
         EXPECT_EQ(window.caption, expected.caption);
         std::vector<int> written = window.editsWritten;
         std::sort(written.begin(), written.end());
-        std::vector<int> zeroed = c.ZeroedEdits();
+        std::vector<int> zeroed = c.zeroed;
         std::sort(zeroed.begin(), zeroed.end());
         EXPECT_EQ(written, zeroed) << "only the zeroed fields are written";
         EXPECT_TRUE(window.editsRead.empty()) << "the first step never reads a field";

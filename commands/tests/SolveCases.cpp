@@ -62,24 +62,26 @@ const TSolveCase& SolveCaseNamed(std::string_view name)
 
 namespace {
 
-// {0} stands for every number from 1 to count.
-std::vector<int> Expanded(const std::vector<int>& numbers, std::size_t count)
+// What "*" and "markers" stand for in the JSON.
+std::vector<int> Every(int count)
 {
-    if (numbers != std::vector<int>{0}) {
-        return numbers;
-    }
     std::vector<int> every;
-    for (int n = 1; n <= static_cast<int>(count); ++n) {
+    for (int n = 1; n <= count; ++n) {
         every.push_back(n);
     }
     return every;
 }
 
+std::vector<int> Markers()
+{
+    std::vector<int> markers;
+    for (const TMarkerPair& pair : MarkerPairs) {
+        markers.push_back(pair.checkBox);
+    }
+    return markers;
+}
+
 }  // namespace
-
-std::vector<int> TFirstStepCase::TickedBoxes() const { return Expanded(ticks, CheckBoxCount); }
-
-std::vector<int> TFirstStepCase::ZeroedEdits() const { return Expanded(zeroed, EditCount); }
 
 const std::vector<TFirstStepCase>& FirstStepCases()
 {

@@ -39,11 +39,8 @@ inline constexpr char32_t CaseMarks[] = {U',', U'.'};
 // "первый шаг" pressed with some boxes ticked: the fields that become "0".
 struct TFirstStepCase {
     std::string_view name;
-    std::vector<int> ticks;   // check box numbers; {0}: every box
-    std::vector<int> zeroed;  // edit numbers; {0}: every field
-
-    std::vector<int> TickedBoxes() const;
-    std::vector<int> ZeroedEdits() const;
+    std::vector<int> ticks;   // check box numbers
+    std::vector<int> zeroed;  // edit numbers
 };
 
 const std::vector<TFirstStepCase>& FirstStepCases();

@@ -34,9 +34,17 @@ struct TModelGroup {
 
 const TRule& CodeRule(int id) { return id == 0 ? HeatBalance : RuleById(id); }
 
+// A rule keeps its id wherever it stands, so the model's rules are found by
+// id, not by place.
 const TModelRule& ModelRule(int id)
 {
-    return id == 0 ? ModelHeatBalance : ModelRules.at(static_cast<std::size_t>(id - 1));
+    if (id == 0)
+        return ModelHeatBalance;
+    const auto found =
+        std::find_if(ModelRules.begin(), ModelRules.end(), [id](const TModelRule& rule) { return rule.id == id; });
+    if (found == ModelRules.end())
+        throw std::out_of_range("no model rule " + std::to_string(id));
+    return *found;
 }
 
 // The ids of the model's rules, the heat balance last.
@@ -99,9 +107,8 @@ TEST(RuleFormulas, EveryCaseStoresTheExactModelResult)
     std::set<int> covered;
     for (const TRuleCase& c : RuleCases)
         covered.insert(c.rule);
-    ASSERT_EQ(covered.size(), Rules.size() + 1) << "every rule and the heat balance have cases";
-    ASSERT_EQ(*covered.begin(), 0);
-    ASSERT_EQ(*covered.rbegin(), static_cast<int>(Rules.size()));
+    const std::vector<int> ids = ModelRuleIds();
+    ASSERT_EQ(covered, std::set<int>(ids.begin(), ids.end())) << "every rule and the heat balance have cases";
     ASSERT_TRUE(std::any_of(RuleCases.begin(), RuleCases.end(), [](const TRuleCase& c) {
         return !SameBits(c.expected, c.inDouble);
     })) << "the cases should include one where double arithmetic gives another result";
@@ -159,8 +166,11 @@ TEST(RuleTable, GroupsAreTheRunsOfOneTarget)
         EXPECT_EQ(group.target, model.target);
         EXPECT_EQ(GroupTargets[g], model.target);
         EXPECT_EQ(GroupIdOf(model.target), model.id);
-        ASSERT_EQ(group.rules.size(), static_cast<std::size_t>(model.lastRule - model.firstRule + 1));
+        const auto size = std::count_if(ModelRules.begin(), ModelRules.end(),
+                                        [&model](const TModelRule& rule) { return rule.target == model.target; });
+        ASSERT_EQ(group.rules.size(), static_cast<std::size_t>(size));
         EXPECT_EQ(group.rules.front().id, model.firstRule);
+        EXPECT_EQ(group.rules.back().id, model.lastRule);
         // The groups cut the rule list into consecutive runs, in order.
         EXPECT_EQ(group.rules.data(), next);
         next = group.rules.data() + group.rules.size();
@@ -261,12 +271,10 @@ TEST(RuleFiring, FormulaReadsWhatTheRuleLists)
 
 TEST(RuleFiring, AllQuantitiesKnownNothingChanges)
 {
+    // Every value but zero is known; no rule may fire, so none need agree.
     TQuantityValues values;
-    const double known[QuantityCount] = {0.029,  0.029,   29,      1,     0.0224,   273.15, 101325,
-                                         2.7e25, 4.8e-26, 6.02e23, 1.29,  5.65e-21, 2.4e5,  3.77e-21,
-                                         600,    3404,    10,      0.003, 500,      1100};
     for (std::size_t q = 0; q < QuantityCount; ++q)
-        values.values[q] = known[q];
+        values.values[q] = 1.0 + static_cast<double>(q);
     const TQuantityValues before = values;
     TFiringLog log;
     for (bool constantPressure : {true, false}) {

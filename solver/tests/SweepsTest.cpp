@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -82,12 +83,20 @@ TQuantityValues FourSweepProblem()
 
 TEST(SolvePlans, MadeFromTheStandardOrder)
 {
-    EXPECT_EQ(Describe(StandardPlan), "G1 G2 G3 G4 G5 G6 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16");
-    EXPECT_EQ(Describe(PlanFromStandard({qInternalEnergy}, {qMolarMass})),
-              "G1 G2 G4 G5 G6 G7 G9 G10 G11 G12 G13 G14 G15 G16 G8");
-    EXPECT_EQ(Describe(PlanFromStandard({}, {qInternalEnergy, qGasWork})),
-              "G1 G4 G5 G6 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16 G3 G2");
-    EXPECT_EQ(Describe(PlanFromStandard({qInternalEnergy}, {})), "G1 G2 G4 G5 G6 G7 G8 G9 G10 G11 G12 G13 G14 G15 G16");
+    // G1, G2, ... in turn, without the groups named.
+    const auto standardWithout = [](std::initializer_list<int> dropped) {
+        std::string text;
+        for (int group = 1; group <= static_cast<int>(GroupCount); ++group) {
+            if (std::find(dropped.begin(), dropped.end(), group) == dropped.end()) {
+                text += (text.empty() ? "G" : " G") + std::to_string(group);
+            }
+        }
+        return text;
+    };
+    EXPECT_EQ(Describe(StandardPlan), standardWithout({}));
+    EXPECT_EQ(Describe(PlanFromStandard({qInternalEnergy}, {qMolarMass})), standardWithout({3, 8}) + " G8");
+    EXPECT_EQ(Describe(PlanFromStandard({}, {qInternalEnergy, qGasWork})), standardWithout({2, 3}) + " G3 G2");
+    EXPECT_EQ(Describe(PlanFromStandard({qInternalEnergy}, {})), standardWithout({3}));
     for (const TSolvePlan& plan : PlansOfEveryShape()) {
         std::array<int, GroupCount + 1> seen{};
         for (const std::uint8_t group : plan.Groups()) {
@@ -96,6 +105,9 @@ TEST(SolvePlans, MadeFromTheStandardOrder)
             EXPECT_EQ(++seen[group], 1) << Describe(plan);
         }
     }
+    // Mr is only read: no group to drop or to run last.
+    EXPECT_THROW(PlanFromStandard({}, {qRelativeMass}), std::invalid_argument);
+    EXPECT_THROW(PlanFromStandard({qRelativeMass}, {}), std::invalid_argument);
 }
 
 TEST(RunSweeps, AllUnknownStaysUnknownUnderEveryPlan)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Exact model of the rule base: the 60 formulas, the heat balance, the groups,
-and the school formulas beside them.
+"""Exact model of the rule base: the window's formulas, the heat balance, the
+groups, and the school formulas beside them.
 
 Every operation is done exactly and then rounded to the 80-bit extended
 format (64-bit significand, ties to even, extended exponent range); the final
@@ -8,7 +8,9 @@ result is rounded to double (ties to even, gradual underflow). The rules are
 parsed from the rule table below, written as the physics has them, not taken
 from the C++ code, so a wrong operand, grouping, source, flag or order there
 shows up as a mismatch. The groups are derived from the table: the runs of
-rules with one target.
+rules with one target. The formulas write the quantities in the symbols of
+the quantity table, which is read from solver/Quantities.h with the
+quantities the window shows.
 
 Each rule gets a case with typical values, then cases whose extended result
 lies on or within a few units of its last place of a midpoint between two
@@ -37,6 +39,7 @@ import argparse
 import difflib
 import math
 import random
+import re
 import sys
 from pathlib import Path
 from fractions import Fraction
@@ -173,22 +176,20 @@ def check_rounding(log):
 
 # --- The rule table ----------------------------------------------------------
 
-# Symbol -> the C++ enumerator of the quantity: the window's twenty, then
-# those only the school formulas know.
-WINDOW_QUANTITIES = {
-    "m": "qMass", "M": "qMolarMass", "Mr": "qRelativeMass", "ν": "qAmount",
-    "V": "qVolume", "T": "qTemperature", "p": "qPressure", "n": "qConcentration",
-    "m0": "qParticleMass", "N": "qMoleculeCount", "ρ": "qDensity",
-    "E": "qMeanKineticEnergy", "v²": "qMeanSquareSpeed", "Θ": "qEnergyTemperature",
-    "A": "qGasWork", "U": "qInternalEnergy", "ΔT": "qDeltaT", "ΔV": "qDeltaV",
-    "ΔU": "qDeltaU", "Q": "qHeat",
-}
-QUANTITIES = WINDOW_QUANTITIES | {
-    "i": "qDegreesOfFreedom", "p₂": "qPressure2", "V₂": "qVolume2", "T₂": "qTemperature2",
-    "Δp": "qDeltaP", "p₂/p₁": "qPressureRatio", "V₂/V₁": "qVolumeRatio",
-    "T₂/T₁": "qTemperatureRatio", "p₁/p₂": "qInversePressureRatio",
-    "V₁/V₂": "qInverseVolumeRatio", "T₁/T₂": "qInverseTemperatureRatio",
-}
+def read_quantities():
+    """Symbol -> the C++ enumerator of each quantity, in the order of
+    QuantityTable, and the symbols of those the window shows: the ones
+    before FirstSchoolQuantity."""
+    header = (Path(__file__).resolve().parent.parent / "Quantities.h").read_text(encoding="utf-8")
+    table = header[header.index("QuantityTable = "):]
+    rows = re.findall(r'\{(q\w+), "([^"]*)"', table[:table.index("});")])
+    first_school = re.search(r"FirstSchoolQuantity = (q\w+);", header).group(1)
+    enumerators = [enumerator for enumerator, _ in rows]
+    window = [symbol for _, symbol in rows[:enumerators.index(first_school)]]
+    return {symbol: enumerator for enumerator, symbol in rows}, window
+
+
+QUANTITIES, WINDOW_QUANTITIES = read_quantities()
 # A formula of two states writes the first one's p, V and T so.
 FIRST_STATE = {"p₁": "p", "V₁": "V", "T₁": "T"}
 
@@ -531,9 +532,6 @@ def groups_of(rules):
 
 
 GROUPS = groups_of(RULES)
-assert len(GROUPS) == 16
-# Mr, ΔV, ΔU and Q are only read.
-assert set(WINDOW_QUANTITIES) - {g[1] for g in GROUPS} == {"Mr", "ΔV", "ΔU", "Q"}
 # The window's rules know the window's quantities alone.
 assert all(set(r.symbols) | {r.target} <= set(WINDOW_QUANTITIES) for r in RULES)
 
@@ -701,6 +699,8 @@ TYPICAL = {
 }
 # Numbers a formula only ever reads a few values of.
 DISCRETE = {"i": [3, 5, 6]}
+WITHOUT_TYPICAL = {s for r in RULES + [HEAT_BALANCE] + SCHOOL_RULES for s in r.symbols} - set(TYPICAL)
+assert not WITHOUT_TYPICAL, f"formulas read {', '.join(sorted(WITHOUT_TYPICAL))}: give typical values in TYPICAL"
 
 
 # Cases given by hand. Q − ΔU is exact in extended unless the magnitudes are

@@ -1,4 +1,4 @@
-// A second yardstick: the calculator's 64 controls at their places with
+// A second yardstick: the calculator's controls at their places with
 // their captions, in Qt's default font, and nothing else. What it costs
 // beyond the bare window is what any window of text costs (fonts, text
 // layout); what the calculator costs beyond it is its own.
