@@ -203,13 +203,22 @@ TCommandRun MakeVariantSheet(const QCommandLineParser& parser, const TCommand& c
     TCommandRun run{AllSolved, "", ""};
     std::string unsolved;
     for (std::size_t i = 0; i < variants.size(); ++i) {
-        if (!variants[i].worked.Solved()) {
+        const TWorkedProblem& worked = variants[i].worked;
+        // A value drawn that the reader refuses («ксенон») is the
+        // template's error, as solve's would be the text's.
+        for (const TProblemError& error : worked.errors) {
+            const std::string located =
+                Located(file, error.line, error.column, "вариант " + std::to_string(i + 1) + ": " + error.message);
+            run.err += located;
+            run.status = InputError;
+        }
+        if (worked.Read() && !worked.Solved()) {
             unsolved += (unsolved.empty() ? "" : ", ") + std::to_string(i + 1);
         }
     }
     if (!unsolved.empty()) {
-        run.status = SomeNotFound;
-        run.err = file + ": не решены варианты " + unsolved + "; почему — в ответах\n";
+        run.status = std::max(run.status, SomeNotFound);
+        run.err += file + ": не решены варианты " + unsolved + "; почему — в ответах\n";
     }
     run.out = format == "html" ? VariantsHtml(variants, seed, environment.decimalMark)
                                : VariantsText(variants, seed, environment.decimalMark);

@@ -209,9 +209,14 @@ TEST_F(CommandLine, VariantsAgainFromTheirSeed)
     EXPECT_NE(drawn.out.find("Вариант 30</h2>"), std::string::npos);
 
     files["xenon.txt"] = "газ: {кислород, ксенон}\nm = 16 г\nНайти: ν";
-    const TCommandRun both = Run({"variants", "xenon.txt", "--count", "2"});
-    EXPECT_EQ(both.status, SomeNotFound);
-    EXPECT_TRUE(both.err.starts_with("xenon.txt: не решены варианты ")) << both.err;
+    const TCommandRun both = Run({"variants", "xenon.txt", "--count", "2", "--seed", "1"});
+    EXPECT_EQ(both.status, InputError);
+    EXPECT_TRUE(both.err.starts_with("xenon.txt:1:6: вариант ")) << both.err;
+    EXPECT_NE(both.err.find(": «ксенон» — "), std::string::npos) << both.err;
+    files["unsolved.txt"] = "газ: {кислород, азот}\nm = 16 г\nНайти: p";
+    const TCommandRun unsolved = Run({"variants", "unsolved.txt", "--count", "2"});
+    EXPECT_EQ(unsolved.status, SomeNotFound);
+    EXPECT_EQ(unsolved.err, "unsolved.txt: не решены варианты 1, 2; почему — в ответах\n");
 
     files["reversed.txt"] = "газ: азот\nm = 50…10 г\nНайти: ν";
     const TCommandRun reversed = Run({"variants", "reversed.txt"});
