@@ -65,12 +65,15 @@ function setLanguage(page, locale) {
 test('opens by #zadacha, from the menu and by Ctrl+N; closing clears the address', async () => {
   const { context, page, problems } = await openView();
   const address = () => page.evaluate(() => location.href);
+  // A dialog's close event comes in a task of its own, after the click.
+  const addressBecomes = (url) => page.waitForFunction((expected) => location.href === expected, url);
   assert.equal(await isOpen(page), true);
   assert.equal(await page.getByRole('dialog', { name: 'Задача' }).getAttribute('id'), 'Problem');
   assert.equal(await focused(page), 'ProblemText');
   assert.equal(await page.getByRole('textbox', { name: 'Задача' }).getAttribute('id'), 'ProblemText');
   await page.keyboard.press('Escape');
   assert.equal(await isOpen(page), false);
+  await addressBecomes(site.server.url);
   assert.equal(await address(), site.server.url, 'no fragment, not even "#"');
   assert.equal(await focused(page), 'Button1');
 
@@ -84,7 +87,7 @@ test('opens by #zadacha, from the menu and by Ctrl+N; closing clears the address
   assert.equal(await isOpen(page), true);
   assert.equal(await address(), `${site.server.url}#zadacha`);
   await page.click('#ProblemClose');
-  assert.equal(await address(), site.server.url);
+  await addressBecomes(site.server.url);
 
   await page.focus('#Edit3');
   await page.keyboard.press('Control+N');
