@@ -133,7 +133,7 @@ TEST(GasTable, EveryGasByNameAndFormula)
         EXPECT_LT(molarMass.Magnitude(), -1) << gas.name;
     }
     for (const TGasKindInfo& info : GasKindTable) {
-        EXPECT_EQ(InfoOf(info.kind).name, info.name);
+        EXPECT_STREQ(InfoOf(info.kind).name, info.name);
         EXPECT_EQ(FindGasKind(info.name), info.kind);
         EXPECT_FALSE(FindGas(info.name));
     }
