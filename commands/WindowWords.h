@@ -34,6 +34,11 @@ inline std::string MarkerDescription(std::string_view rowCaption)
     return "«" + std::string(firstStep) + "» запишет 0 в поле «" + std::string(rowCaption) + "»";
 }
 
+// The page, when its core cannot load or is from another build than the
+// page: the result line says so, with a button that loads the page again.
+inline constexpr std::string_view PageLoadFailedText = "Страница загрузилась не полностью. Обновите её.";
+inline constexpr std::string_view PageReloadText = "Обновить";
+
 // The «Задача» window: a problem typed as in a notebook, and its solution.
 inline constexpr std::string_view ProblemTitle = "Задача";
 inline constexpr std::string_view ProblemTextName = "условие задачи";

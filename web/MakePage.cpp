@@ -168,6 +168,10 @@ std::string PageHtml(const std::string& programTitle)
     html += "</div>\n";
 
     html += "</main>\n</div>\n";
+    // What the result line says when the core cannot load: the script puts
+    // it there, and its words come from the build as every other word does.
+    html += "<template id=\"LoadFailed\">" + Escaped(PageLoadFailedText) + " <button type=\"button\">" +
+            Escaped(PageReloadText) + "</button></template>\n";
 
     html += "<dialog id=\"ErrorBox\" role=\"alertdialog\" aria-labelledby=\"ErrorBoxTitle\" "
             "aria-describedby=\"ErrorBoxText\">\n";

@@ -3,7 +3,19 @@
 // what the desktop's result line offers: its menu, its keys, the steps, the
 // help and the «Задача» view. Every word and number it shows comes from the
 // core or from the page the build wrote.
-import LoadCore from './fizika.js';
+
+// The core compiles first, from the bytes as they arrive (the page's <head>
+// has asked for them already), while the page gets on with the rest. A host
+// that gives WebAssembly another type still works, compiled once the file is
+// whole.
+const compiling = fetch(new URL('fizika.wasm', import.meta.url)).then((response) => {
+  if (!response.ok) {
+    throw new Error(`fizika.wasm: ${response.status} ${response.statusText}`);
+  }
+  return typeof WebAssembly.compileStreaming === 'function' && response.headers.get('Content-Type') === 'application/wasm'
+    ? WebAssembly.compileStreaming(response)
+    : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+});
 
 const byId = (id) => document.getElementById(id);
 const screen = byId('Screen');
@@ -37,12 +49,71 @@ function fitWidth() {
 fitWidth();
 addEventListener('resize', fitWidth);
 
-const core = await LoadCore();
+// --- The core: what the page asks of it, and what waits for it. ---
 
-function readDecimalMark() {
+// Every function of the core the page calls. A core that lacks one is from
+// another build (a partial upload, an old copy a cache kept), and the page
+// says so at once rather than at a click. The page reaches the core only
+// through these, so a call left off the list fails wherever it is made.
+const coreFunctions = [
+  'click',
+  'setDecimalSymbol',
+  'hasResult',
+  'resultFound',
+  'resultInShort',
+  'stepLines',
+  'guideHtml',
+  'solveProblem',
+  'enterProblem',
+];
+
+async function loadCore() {
+  const [glue, compiled] = await Promise.all([import('./fizika.js'), compiling]);
+  let instantiated;
+  const loaded = glue.default({
+    // The module compiled above, not a second download. A failure here
+    // (another build's glue) never settles the glue's own promise.
+    instantiateWasm(imports, receive) {
+      instantiated = WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled));
+      return {};
+    },
+  });
+  const [module] = await Promise.all([loaded, instantiated]);
+  const missing = coreFunctions.filter((name) => typeof module[name] !== 'function');
+  if (missing.length > 0) {
+    throw new Error(`the core is from another build: it has no ${missing.join(', ')}`);
+  }
+  return Object.fromEntries(coreFunctions.map((name) => [name, module[name]]));
+}
+
+// The core once it is ready. Till then what the user asks of it waits and
+// runs in order as soon as it is; if it cannot load, nothing runs and the
+// result line says why.
+let core = null;
+let waiting = [];
+
+function withCore(action) {
+  if (core === null) {
+    waiting?.push(action);
+    return;
+  }
+  updateDecimalMark();
+  action();
+}
+
+// The first Intl.NumberFormat takes tens of milliseconds: the mark is read
+// when first needed or once the page is idle, and again after the browser's
+// language changes.
+let markStale = true;
+
+function updateDecimalMark() {
+  if (!markStale) {
+    return;
+  }
   const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
   const decimal = parts.find((part) => part.type === 'decimal');
   core.setDecimalSymbol(decimal ? decimal.value : '');
+  markStale = false;
 }
 
 // Where the focus goes back to when a box, a menu or a side window closes.
@@ -83,11 +154,13 @@ function markResult() {
 }
 
 // The formulas in short, as the desktop's tool tip; worked out when asked for.
-result.addEventListener('pointerenter', () => {
-  if (core.hasResult()) {
-    result.title = core.resultInShort();
-  }
-});
+result.addEventListener('pointerenter', () =>
+  withCore(() => {
+    if (core.hasResult()) {
+      result.title = core.resultInShort();
+    }
+  }),
+);
 
 // After a click, or a problem put into the window as a click would.
 function showOutcome(outcome) {
@@ -277,7 +350,7 @@ problem.addEventListener('close', () => {
 
 addEventListener('hashchange', () => {
   if (location.hash === problemFragment) {
-    showProblem();
+    withCore(showProblem);
   } else {
     closeSide(problem);
   }
@@ -453,7 +526,7 @@ result.addEventListener('mousedown', (event) => {
 // Right click, or a long press on a touch screen.
 result.addEventListener('contextmenu', (event) => {
   event.preventDefault();
-  openMenu(event.clientX, event.clientY);
+  withCore(() => openMenu(event.clientX, event.clientY));
 });
 
 // The keys work wherever the focus is, fields included: Ctrl+C, Ctrl+V and
@@ -463,55 +536,77 @@ document.addEventListener('keydown', (event) => {
   if (errorBox.open || menuOpen()) {
     return;
   }
-  const inHelp = help.contains(document.activeElement);
+  const inSide = help.contains(document.activeElement) || steps.contains(document.activeElement);
   if (event.key === 'F1' && !event.ctrlKey && !event.altKey && !event.shiftKey) {
     event.preventDefault();
-    if (core.hasResult() && !steps.contains(document.activeElement) && !inHelp) {
-      showSteps();
-    } else {
-      showHelp();
-    }
+    withCore(() => (core.hasResult() && !inSide ? showSteps() : showHelp()));
   } else if (event.code === 'KeyC' && event.ctrlKey && event.shiftKey && !event.altKey) {
     event.preventDefault();
-    copyResult();
+    withCore(copyResult);
   } else if (event.code === 'KeyN' && event.ctrlKey && !event.shiftKey && !event.altKey) {
     event.preventDefault();
-    showProblem();
+    withCore(showProblem);
   } else if ((event.key === 'F10' && event.shiftKey) || event.key === 'ContextMenu') {
     event.preventDefault();
-    openMenuAtResult();
+    withCore(openMenuAtResult);
   }
 });
 
-// --- Start. ---
+// --- Start: every control answers at once; what needs the core waits for it. ---
 
 for (const button of form.querySelectorAll('button')) {
   const number = Number(button.id.slice('Button'.length));
-  button.addEventListener('click', () => showOutcome(core.click(number)));
+  button.addEventListener('click', () => withCore(() => showOutcome(core.click(number))));
 }
 
-readDecimalMark();
 addEventListener('languagechange', () => {
-  readDecimalMark();
-  if (steps.open) {
-    fillSteps();
-  }
-  if (help.open) {
-    fillHelp();
-  }
-  if (problem.open) {
-    fillSolution();
-  }
-  markResult();
-});
-updateMenu();
-if (location.hash === problemFragment) {
-  showProblem();
-}
-document.body.dataset.ready = '1';
-
-if ('serviceWorker' in navigator) {
-  navigator.serviceWorker.register('sw.js').catch(() => {
-    // Served where workers are not allowed: the page works, online only.
+  markStale = true;
+  withCore(() => {
+    if (steps.open) {
+      fillSteps();
+    }
+    if (help.open) {
+      fillHelp();
+    }
+    if (problem.open) {
+      fillSolution();
+    }
+    markResult();
   });
+});
+if (location.hash === problemFragment) {
+  withCore(showProblem);
+}
+
+loadCore().then(
+  (loaded) => {
+    core = loaded;
+    updateMenu();
+    for (const action of waiting) {
+      // The error box is modal: what came after it would not have reached
+      // the window.
+      if (!errorBox.open) {
+        withCore(action);
+      }
+    }
+    waiting = [];
+    document.body.dataset.ready = '1';
+    (window.requestIdleCallback ?? setTimeout)(updateDecimalMark);
+    registerWorker();
+  },
+  (error) => {
+    waiting = null;
+    result.replaceChildren(byId('LoadFailed').content.cloneNode(true));
+    result.querySelector('button').addEventListener('click', () => location.reload());
+    console.error(error);
+  },
+);
+
+// Once the core is ready, so that the worker's downloads wait for the page's.
+function registerWorker() {
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').catch(() => {
+      // Served where workers are not allowed: the page works, online only.
+    });
+  }
 }
