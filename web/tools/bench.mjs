@@ -60,11 +60,20 @@ await new Promise((done) => server.listen(0, '127.0.0.1', done));
 const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await launchBrowser();
 
-// Milliseconds from the start of navigation to data-ready on <body>.
+// Milliseconds from the start of navigation to data-ready on <body>, and to
+// the steps before it: the last byte of the files it loads, and the first
+// paint (none on the blank page, which shows nothing).
 async function timeToReady(page, url) {
   await page.goto(url);
   await page.waitForSelector('body[data-ready="1"]', { state: 'attached' });
-  return page.evaluate(() => window.readyAt);
+  return page.evaluate((files) => {
+    const ends = performance
+      .getEntriesByType('resource')
+      .filter((entry) => files.some((file) => entry.name.endsWith(`/${file}`)))
+      .map((entry) => entry.responseEnd);
+    const paint = performance.getEntriesByName('first-contentful-paint')[0];
+    return { lastByte: Math.max(...ends), paint: paint?.startTime ?? NaN, ready: window.readyAt };
+  }, loaded);
 }
 
 async function newPage(context) {
@@ -80,8 +89,8 @@ async function newPage(context) {
   return page;
 }
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const figures = { page: { first: [], again: [] }, blank: { first: [], again: [] } };
+const started = new Date();
 for (let run = 0; run < runs; ++run) {
   for (const [name, url] of [['page', `${origin}/`], ['blank', `${origin}/blank/`]]) {
     const context = await browser.newContext({ locale: 'ru-RU' });
@@ -124,8 +133,28 @@ const version = browser.version();
 await browser.close();
 server.close();
 
+// The median and, for the spread, the quartiles.
+function quartiles(values) {
+  const sorted = values.filter((value) => !Number.isNaN(value)).sort((a, b) => a - b);
+  const at = (share) => sorted[Math.min(sorted.length - 1, Math.floor(share * sorted.length))];
+  return { low: at(0.25), median: at(0.5), high: at(0.75) };
+}
 const ms = (value) => `${value.toFixed(1)} ms`;
-console.log(`Chromium ${version}, ${runs} runs each, medians`);
-console.log(`navigation to ready, first visit:  page ${ms(median(figures.page.first))}, blank ${ms(median(figures.blank.first))}`);
-console.log(`navigation to ready, second visit: page ${ms(median(figures.page.again))}, blank ${ms(median(figures.blank.again))}`);
+const spread = (values) => {
+  const { low, median, high } = quartiles(values);
+  return `${ms(median)} (${low.toFixed(0)}–${high.toFixed(0)})`;
+};
+console.log(`${started.toISOString()}, Chromium ${version}, ${runs} runs each, interleaved`);
+console.log('medians (quartiles) from the start of navigation');
+for (const [visit, label] of [['first', 'first visit'], ['again', 'second visit']]) {
+  const page = figures.page[visit];
+  const blank = figures.blank[visit];
+  const of = (list, step) => list.map((times) => times[step]);
+  const ratio = quartiles(of(page, 'ready')).median / quartiles(of(blank, 'ready')).median;
+  console.log(`${label}: page ready ${spread(of(page, 'ready'))}, blank ready ${spread(of(blank, 'ready'))}: ${ratio.toFixed(2)}x`);
+  console.log(
+    `  page: last byte ${spread(of(page, 'lastByte'))}, first paint ${spread(of(page, 'paint'))}; ` +
+      `blank: last byte ${spread(of(blank, 'lastByte'))}`,
+  );
+}
 console.log(`one solve click (${click.sentence}): ${(click.median * 1000).toFixed(0)} µs (median of 20 batches of 100; best ${(click.best * 1000).toFixed(0)} µs)`);
