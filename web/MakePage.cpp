@@ -136,9 +136,12 @@ std::string PageHtml(const std::string& programTitle)
     // How the desktop prints a solution: the script turns it on for print
     // while the «Задача» view is open, so that the window prints as it shows.
     html += "<link rel=\"stylesheet\" href=\"paper.css\" id=\"Paper\" media=\"not all\">\n";
-    // The core and its module are asked for at once, not once the script runs.
-    html += "<link rel=\"modulepreload\" href=\"fizika.js\">\n";
+    // The core and its module are asked for at once, and core.js starts it
+    // as soon as it is here, without waiting for the styles or the window;
+    // app.js, which needs both, runs once the page is parsed.
     html += "<link rel=\"preload\" href=\"fizika.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>\n";
+    html += "<link rel=\"modulepreload\" href=\"fizika.js\">\n";
+    html += "<script type=\"module\" async src=\"core.js\"></script>\n";
     html += "<script type=\"module\" src=\"app.js\"></script>\n";
     html += "</head>\n<body>\n<div id=\"Screen\">\n<main id=\"Form1\">\n";
     html += "<h1 class=\"unseen\">" + Escaped(WindowCaption) + "</h1>\n";

@@ -1,21 +1,8 @@
-// The page's script: loads the core, wires each button to its command,
+// The page's script: wires each button to its command in the core,
 // keeps the decimal mark in step with the browser's language, and offers
 // what the desktop's result line offers: its menu, its keys, the steps, the
 // help and the «Задача» view. Every word and number it shows comes from the
 // core or from the page the build wrote.
-
-// The core compiles first, from the bytes as they arrive (the page's <head>
-// has asked for them already), while the page gets on with the rest. A host
-// that gives WebAssembly another type still works, compiled once the file is
-// whole.
-const compiling = fetch(new URL('fizika.wasm', import.meta.url)).then((response) => {
-  if (!response.ok) {
-    throw new Error(`fizika.wasm: ${response.status} ${response.statusText}`);
-  }
-  return typeof WebAssembly.compileStreaming === 'function' && response.headers.get('Content-Type') === 'application/wasm'
-    ? WebAssembly.compileStreaming(response)
-    : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
-});
 
 const byId = (id) => document.getElementById(id);
 const screen = byId('Screen');
@@ -50,41 +37,6 @@ fitWidth();
 addEventListener('resize', fitWidth);
 
 // --- The core: what the page asks of it, and what waits for it. ---
-
-// Every function of the core the page calls. A core that lacks one is from
-// another build (a partial upload, an old copy a cache kept), and the page
-// says so at once rather than at a click. The page reaches the core only
-// through these, so a call left off the list fails wherever it is made.
-const coreFunctions = [
-  'click',
-  'setDecimalSymbol',
-  'hasResult',
-  'resultFound',
-  'resultInShort',
-  'stepLines',
-  'guideHtml',
-  'solveProblem',
-  'enterProblem',
-];
-
-async function loadCore() {
-  const [glue, compiled] = await Promise.all([import('./fizika.js'), compiling]);
-  let instantiated;
-  const loaded = glue.default({
-    // The module compiled above, not a second download. A failure here
-    // (another build's glue) never settles the glue's own promise.
-    instantiateWasm(imports, receive) {
-      instantiated = WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled));
-      return {};
-    },
-  });
-  const [module] = await Promise.all([loaded, instantiated]);
-  const missing = coreFunctions.filter((name) => typeof module[name] !== 'function');
-  if (missing.length > 0) {
-    throw new Error(`the core is from another build: it has no ${missing.join(', ')}`);
-  }
-  return Object.fromEntries(coreFunctions.map((name) => [name, module[name]]));
-}
 
 // The core once it is ready. Till then what the user asks of it waits and
 // runs in order as soon as it is; if it cannot load, nothing runs and the
@@ -578,29 +530,33 @@ if (location.hash === problemFragment) {
   withCore(showProblem);
 }
 
-loadCore().then(
-  (loaded) => {
-    core = loaded;
-    updateMenu();
-    for (const action of waiting) {
-      // The error box is modal: what came after it would not have reached
-      // the window.
-      if (!errorBox.open) {
-        withCore(action);
+// The core has been loading since the page opened (core.js); core.js
+// missing is one more way for it to fail.
+import('./core.js')
+  .then((module) => module.core)
+  .then(
+    (loaded) => {
+      core = loaded;
+      updateMenu();
+      for (const action of waiting) {
+        // The error box is modal: what came after it would not have reached
+        // the window.
+        if (!errorBox.open) {
+          withCore(action);
+        }
       }
-    }
-    waiting = [];
-    document.body.dataset.ready = '1';
-    (window.requestIdleCallback ?? setTimeout)(updateDecimalMark);
-    registerWorker();
-  },
-  (error) => {
-    waiting = null;
-    result.replaceChildren(byId('LoadFailed').content.cloneNode(true));
-    result.querySelector('button').addEventListener('click', () => location.reload());
-    console.error(error);
-  },
-);
+      waiting = [];
+      document.body.dataset.ready = '1';
+      (window.requestIdleCallback ?? setTimeout)(updateDecimalMark);
+      registerWorker();
+    },
+    (error) => {
+      waiting = null;
+      result.replaceChildren(byId('LoadFailed').content.cloneNode(true));
+      result.querySelector('button').addEventListener('click', () => location.reload());
+      console.error(error);
+    },
+  );
 
 // Once the core is ready, so that the worker's downloads wait for the page's.
 function registerWorker() {

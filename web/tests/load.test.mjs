@@ -43,6 +43,7 @@ const asWasm = (body) => (route) => route.fulfill({ status: 200, contentType: 'a
 const failures = [
   ['the core\'s file is missing', 'fizika.wasm', (route) => route.fulfill({ status: 404 })],
   ['its script is missing', 'fizika.js', (route) => route.fulfill({ status: 404 })],
+  ['the page\'s script that loads it is missing', 'core.js', (route) => route.fulfill({ status: 404 })],
   ['the core is cut short, as in a partial upload', 'fizika.wasm', asWasm(wasm.subarray(0, wasm.length / 2))],
   // Valid WebAssembly with none of what the script links to.
   ['the core is another program', 'fizika.wasm', asWasm(Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]))],

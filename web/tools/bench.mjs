@@ -18,7 +18,7 @@ function siteFiles(folder = siteDir) {
 }
 
 // What the page loads before it is ready (the worker's own copies aside).
-const loaded = ['index.html', 'style.css', 'window.css', 'app.js', 'fizika.js', 'fizika.wasm', 'fonts/DejaVuSansCondensed.woff2'];
+const loaded = ['index.html', 'style.css', 'window.css', 'app.js', 'core.js', 'fizika.js', 'fizika.wasm', 'fonts/DejaVuSansCondensed.woff2'];
 const files = new Map(siteFiles().map((file) => [file, readFileSync(join(siteDir, file))]));
 const types = {
   '.html': 'text/html; charset=utf-8',
