@@ -141,7 +141,7 @@ std::string PageHtml(const std::string& programTitle)
     // app.js, which needs both, runs once the page is parsed.
     html += "<link rel=\"preload\" href=\"fizika.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>\n";
     html += "<link rel=\"modulepreload\" href=\"fizika.js\">\n";
-    html += "<script type=\"module\" async src=\"core.js\"></script>\n";
+    html += "<script type=\"module\" async fetchpriority=\"high\" src=\"core.js\"></script>\n";
     html += "<script type=\"module\" src=\"app.js\"></script>\n";
     html += "</head>\n<body>\n<div id=\"Screen\">\n<main id=\"Form1\">\n";
     html += "<h1 class=\"unseen\">" + Escaped(WindowCaption) + "</h1>\n";
