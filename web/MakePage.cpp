@@ -168,6 +168,9 @@ std::string PageHtml(const std::string& programTitle)
     html += "</div>\n";
 
     html += "</main>\n</div>\n";
+    // Below the window, never over it; shown when a new version takes over.
+    html += "<div id=\"Update\" role=\"status\"><div id=\"NewVersion\" hidden>" + Escaped(NewVersionText) +
+            " <button type=\"button\" id=\"UpdateReload\">" + Escaped(NewVersionReloadText) + "</button></div></div>\n";
 
     html += "<dialog id=\"ErrorBox\" role=\"alertdialog\" aria-labelledby=\"ErrorBoxTitle\" "
             "aria-describedby=\"ErrorBoxText\">\n";

@@ -510,8 +510,22 @@ if (location.hash === problemFragment) {
 }
 document.body.dataset.ready = '1';
 
+// --- Updates. ---
+
+// Registered once the page has loaded, so that a new version never mixes its
+// files into this load; sw.js itself always comes from the server, so that a
+// new version is seen at once. A page that a worker already kept and a newer
+// one takes over shows the older version: it says so.
 if ('serviceWorker' in navigator) {
-  navigator.serviceWorker.register('sw.js').catch(() => {
+  let kept = navigator.serviceWorker.controller !== null;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (kept) {
+      byId('NewVersion').hidden = false;
+    }
+    kept = true;
+  });
+  navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(() => {
     // Served where workers are not allowed: the page works, online only.
   });
 }
+byId('UpdateReload').addEventListener('click', () => location.reload());
