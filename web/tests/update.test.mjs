@@ -2,13 +2,12 @@
 // never breaks the page, which moves to a new version once the server holds
 // it whole and then says so; a second copy of the site on the same host
 // keeps its own files.
-import { test } from 'node:test';
+import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { appendFile, copyFile, cp, mkdtemp, readFile, readdir, rm, truncate } from 'node:fs/promises';
+import { appendFile, copyFile, cp, mkdtemp, readFile, readdir, rm, stat, truncate } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, relative } from 'node:path';
-import { after } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { described, siteAndBrowser, siteDir } from './harness.mjs';
 import { solveCase } from './solve-cases.mjs';
@@ -120,7 +119,10 @@ test('a half-done upload or a missing file leaves the page whole; the whole new 
   };
   const [withOldCore, halfWritten, missingFile] = await Promise.all([
     upload('old-core', ['sw.js', 'fizika.js']),
-    upload('half', ['sw.js', 'fizika.js', 'fizika.wasm'], (folder) => truncate(join(folder, 'fizika.wasm'), 40000)),
+    upload('half', ['sw.js', 'fizika.js', 'fizika.wasm'], async (folder) => {
+      const core = join(folder, 'fizika.wasm');
+      await truncate(core, Math.floor((await stat(core)).size / 2));
+    }),
     upload('missing', ['sw.js', 'fizika.js', 'fizika.wasm'], (folder) => rm(join(folder, 'fonts/LICENSE'))),
   ]);
   const url = site.server.url;
@@ -133,7 +135,7 @@ test('a half-done upload or a missing file leaves the page whole; the whole new 
   assert.equal(await noticeShown(first.page), false, 'a first visit has no older version to replace');
   await first.page.close();
 
-  for (const [upload, folder] of [
+  for (const [what, folder] of [
     ['a new core script beside the old core', withOldCore],
     ['a core half written', halfWritten],
     ['a file missing', missingFile],
@@ -142,11 +144,18 @@ test('a half-done upload or a missing file leaves the page whole; the whole new 
     // The worker on the server differs from the active one all along: the
     // browser tries again at each visit.
     const { page, update } = await visit(context, url);
-    assert.equal(update, 'redundant', upload);
-    assert.deepEqual(await kept(page), [oldCache], upload);
-    assert.equal(await noticeShown(page), false, upload);
+    assert.equal(update, 'redundant', what);
+    assert.deepEqual(await kept(page), [oldCache], what);
+    assert.equal(await noticeShown(page), false, what);
     await page.close();
   }
+  // With only a file missing, and the rest already in the browser's HTTP
+  // cache, trying again downloads nothing but the worker's own script.
+  site.server.served.length = 0;
+  const again = await visit(context, url);
+  assert.equal(again.update, 'redundant');
+  assert.deepEqual(site.server.served.filter((path) => path !== '/sw.js'), []);
+  await again.page.close();
 
   site.server.root = newVersion;
   const { page, update } = await visit(context, url);
@@ -155,7 +164,8 @@ test('a half-done upload or a missing file leaves the page whole; the whole new 
   await page.locator('#NewVersion').waitFor();
   // Told to a screen reader, and reached with the keyboard after the
   // window's last control.
-  assert.equal(await page.locator('#Update').ariaSnapshot(),
+  assert.equal(
+    await page.locator('#Update').ariaSnapshot(),
     '- status:\n  - text: Готова новая версия страницы.\n  - button "Обновить"',
   );
   const last = described.controls.reduce((a, b) => (b.tabOrder > a.tabOrder ? b : a));
@@ -165,7 +175,10 @@ test('a half-done upload or a missing file leaves the page whole; the whole new 
   await Promise.all([page.waitForEvent('load'), page.keyboard.press('Enter')]);
   await page.waitForSelector('body[data-ready="1"]');
   assert.equal(await noticeShown(page), false);
-  assert.equal(await page.evaluate(() => fetch('fizika.js').then((response) => response.text())), await readFile(join(newVersion, 'fizika.js'), 'utf8'));
+  assert.equal(
+    await page.evaluate(() => fetch('fizika.js').then((response) => response.text())),
+    await readFile(join(newVersion, 'fizika.js'), 'utf8'),
+  );
   await context.close();
 });
 
@@ -182,7 +195,8 @@ test('the notice covers no control of the window, wide or narrow', async () => {
       return [...document.querySelectorAll('#Form1 > *')]
         .filter((control) => {
           const box = control.getBoundingClientRect();
-          return box.width > 0 && box.left < notice.right && notice.left < box.right && box.top < notice.bottom && notice.top < box.bottom;
+          const across = box.left < notice.right && notice.left < box.right;
+          return box.width > 0 && across && box.top < notice.bottom && notice.top < box.bottom;
         })
         .map((control) => control.id);
     });
@@ -204,7 +218,8 @@ test('two copies of the site on one host: updating one leaves the other its file
   const newA = await copySite(join(host, 'a'), newCore);
   const { page, update } = await visit(context, a);
   assert.equal(update, 'activated');
-  assert.deepEqual((await kept(page)).sort(), [cacheOf(a, await versionOf(newA)), cacheOf(b, await versionOf(oldB))].sort());
+  const expected = [cacheOf(a, await versionOf(newA)), cacheOf(b, await versionOf(oldB))];
+  assert.deepEqual((await kept(page)).sort(), expected.sort());
   await context.setOffline(true);
   for (const url of [a, b]) {
     await visit(context, url);
