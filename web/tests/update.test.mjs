@@ -133,6 +133,16 @@ test('a half-done upload or a missing file leaves the page whole; the whole new 
   const first = await visit(context, url);
   assert.deepEqual(await kept(first.page), [oldCache]);
   assert.equal(await noticeShown(first.page), false, 'a first visit has no older version to replace');
+  // Caches of builds that named them by their digest alone: this copy's,
+  // which the new version deletes, and another folder's, which it keeps.
+  const [ours, others] = ['fizika-0123456789abcdef', 'fizika-fedcba9876543210'];
+  await first.page.evaluate(
+    async ([ours, others]) => {
+      await (await caches.open(ours)).put('./', new Response(''));
+      await (await caches.open(others)).put('/other/', new Response(''));
+    },
+    [ours, others],
+  );
   await first.page.close();
 
   for (const [what, folder] of [
@@ -145,7 +155,7 @@ test('a half-done upload or a missing file leaves the page whole; the whole new 
     // browser tries again at each visit.
     const { page, update } = await visit(context, url);
     assert.equal(update, 'redundant', what);
-    assert.deepEqual(await kept(page), [oldCache], what);
+    assert.deepEqual(await kept(page), [oldCache, ours, others], what);
     assert.equal(await noticeShown(page), false, what);
     await page.close();
   }
@@ -160,7 +170,7 @@ test('a half-done upload or a missing file leaves the page whole; the whole new 
   site.server.root = newVersion;
   const { page, update } = await visit(context, url);
   assert.equal(update, 'activated');
-  assert.deepEqual(await kept(page), [newCache]);
+  assert.deepEqual(await kept(page), [others, newCache]);
   await page.locator('#NewVersion').waitFor();
   // Told to a screen reader, and reached with the keyboard after the
   // window's last control.
