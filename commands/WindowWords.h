@@ -105,3 +105,8 @@ inline std::string InsertTip(const TProblemInsert& insert)
     return "Вставить «" + std::string(insert.text) + "»: " + std::string(insert.example) + ". С телефона: «" +
            std::string(insert.phone) + "»: " + std::string(insert.phoneExample);
 }
+
+// A newer version of the page has taken over from the one shown, which a
+// reload replaces.
+inline constexpr std::string_view NewVersionText = "Готова новая версия страницы.";
+inline constexpr std::string_view NewVersionReloadText = "Обновить";

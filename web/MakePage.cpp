@@ -175,6 +175,9 @@ std::string PageHtml(const std::string& programTitle)
     // it there, and its words come from the build as every other word does.
     html += "<template id=\"LoadFailed\">" + Escaped(PageLoadFailedText) + " <button type=\"button\">" +
             Escaped(PageReloadText) + "</button></template>\n";
+    // Below the window, never over it; shown when a new version takes over.
+    html += "<div id=\"Update\" role=\"status\"><div id=\"NewVersion\" hidden>" + Escaped(NewVersionText) +
+            " <button type=\"button\" id=\"UpdateReload\">" + Escaped(NewVersionReloadText) + "</button></div></div>\n";
 
     html += "<dialog id=\"ErrorBox\" role=\"alertdialog\" aria-labelledby=\"ErrorBoxTitle\" "
             "aria-describedby=\"ErrorBoxText\">\n";

@@ -1,10 +1,12 @@
-# Writes the service worker: the site's files (FILES, relative to SITE) and
-# a digest of their contents. cmake -DSITE=... -DFILES=a;b -DTEMPLATE=... -P
-set(list "  './',")
+# Writes the service worker: the site's files (FILES, relative to SITE), each
+# with the SHA-256 of its contents ('./' is index.html), and a digest of them
+# all. cmake -DSITE=... -DFILES=a;b -DTEMPLATE=... -P
+file(SHA256 "${SITE}/index.html" hash)
+set(list "  './': '${hash}',")
 set(contents "")
 foreach(file IN LISTS FILES)
-  string(APPEND list "\n  '${file}',")
   file(SHA256 "${SITE}/${file}" hash)
+  string(APPEND list "\n  '${file}': '${hash}',")
   string(APPEND contents "${file} ${hash}\n")
 endforeach()
 string(SHA256 digest "${contents}")

@@ -558,11 +558,26 @@ import('./core.js')
     },
   );
 
-// Once the core is ready, so that the worker's downloads wait for the page's.
+// --- Updates. ---
+
+// Registered once the core is ready, so that the worker's downloads wait for
+// the page's and a new version never mixes its files into this load; sw.js
+// itself always comes from the server, so that a new version is seen at
+// once. A page that a worker already kept and a newer one takes over shows
+// the older version: it says so.
 function registerWorker() {
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch(() => {
-      // Served where workers are not allowed: the page works, online only.
-    });
+  if (!('serviceWorker' in navigator)) {
+    return;
   }
+  let kept = navigator.serviceWorker.controller !== null;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (kept) {
+      byId('NewVersion').hidden = false;
+    }
+    kept = true;
+  });
+  navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(() => {
+    // Served where workers are not allowed: the page works, online only.
+  });
 }
+byId('UpdateReload').addEventListener('click', () => location.reload());

@@ -36,38 +36,48 @@ const types = {
   '.json': 'application/json',
 };
 
-// Serves siteDir; `served` lists the paths of every answered request.
+// Serves a folder (siteDir, or `root` once set) as a static host does: a
+// folder's address without its final slash is redirected to it, and a file
+// the browser already holds is answered 304, with no body. `served` lists
+// the path of every body sent.
 export async function startServer() {
-  const served = [];
+  const host = { root: siteDir, served: [] };
   const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    let file = normalize(join(siteDir, path));
-    if (file !== siteDir && !file.startsWith(siteDir + sep)) {
+    const { pathname, search } = new URL(request.url, 'http://x');
+    const path = decodeURIComponent(pathname);
+    const root = host.root;
+    let file = normalize(join(root, path));
+    if (file !== root && !file.startsWith(root + sep)) {
       response.writeHead(403).end();
       return;
     }
     try {
       if ((await stat(file)).isDirectory()) {
+        if (!path.endsWith('/')) {
+          response.writeHead(301, { Location: `${pathname}/${search}` }).end();
+          return;
+        }
         file = join(file, 'index.html');
       }
+      const { mtimeMs, size } = await stat(file);
+      const tag = `"${Math.round(mtimeMs * 1000).toString(16)}-${size.toString(16)}"`;
+      const headers = { ETag: tag, 'Cache-Control': 'no-cache' };
+      if (request.headers['if-none-match'] === tag) {
+        response.writeHead(304, headers).end();
+        return;
+      }
       const body = await readFile(file);
-      served.push(path);
-      response.writeHead(200, {
-        'Content-Type': types[extname(file)] ?? 'application/octet-stream',
-        'Cache-Control': 'no-cache',
-      });
+      host.served.push(path);
+      response.writeHead(200, { ...headers, 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
       response.end(body);
     } catch {
       response.writeHead(404).end();
     }
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  return {
-    url,
-    served,
-    close: () => new Promise((done) => server.close(done)),
-  };
+  host.url = `http://127.0.0.1:${server.address().port}/`;
+  host.close = () => new Promise((done) => server.close(done));
+  return host;
 }
 
 const launchOptions = {

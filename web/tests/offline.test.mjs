@@ -6,6 +6,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
+import { cp, mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { join, relative } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { described, launchWithProfile, siteAndBrowser, siteDir } from './harness.mjs';
@@ -96,6 +98,31 @@ test('the worker keeps every file when it installs; offline the page opens and s
   await context.close();
 });
 
+// A static host redirects a folder's address without its final slash to the
+// folder (301); the worker's scope begins after the slash.
+test('the address without its final slash opens offline, however the page was first opened', async () => {
+  const host = await mkdtemp(join(tmpdir(), 'fizika-host-'));
+  await cp(siteDir, join(host, 'school/fizika'), { recursive: true });
+  site.server.root = host;
+  try {
+    for (const first of ['school/fizika', 'school/fizika/']) {
+      const context = await site.browser.newContext({ locale: 'ru-RU' });
+      const page = await context.newPage();
+      await page.goto(`${site.server.url}${first}`);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      await context.setOffline(true);
+      const again = await context.newPage();
+      await again.goto(`${site.server.url}school/fizika`);
+      await again.waitForSelector('body[data-ready="1"]');
+      assert.equal(await solveFourSweepProblem(again), fourSweepProblem.sentence, first);
+      await context.close();
+    }
+  } finally {
+    site.server.root = siteDir;
+    await rm(host, { recursive: true, force: true });
+  }
+});
+
 test('no request leaves the page\'s own host, and the policy blocks nothing of its own', async () => {
   const { context, page, requests, problems } = await firstVisit();
   await solveFourSweepProblem(page);
@@ -160,6 +187,9 @@ test('a first visit loads at most 250 kB, compressed', async (t) => {
   }
   t.diagnostic(`${site.server.served.length} responses, ${total} bytes compressed (${distinct} for ${seen.size} distinct files)`);
   assert.ok(seen.has('/fizika.wasm') && seen.has('/fonts/DejaVuSansCondensed.woff2'));
+  // The worker takes what the page has just fetched from the browser's
+  // cache: no file comes twice, the core included.
+  assert.equal(site.server.served.length, seen.size, site.server.served.join(' '));
   assert.ok(total <= budgetBytes, `${total} bytes`);
   await context.close();
 });
