@@ -1,7 +1,8 @@
 // Writes the web page from the window's description at build time, so that
 // the first paint shows the whole window before any script runs:
 //   index.html           the controls in tab order, the menu and the dialogs
-//   window.css           each control's place and size
+//   window.css           each control's place and size, and its line where
+//                        the window is stacked on a narrower screen
 //   paper.css            how a solution prints, as on the desktop's paper
 //   manifest.webmanifest the installed app's name and icons
 // and, for the font subset, every character the page can show: its own
