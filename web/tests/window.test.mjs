@@ -109,9 +109,12 @@ describe('the window', () => {
         assert.equal(element.text, control.caption, control.name);
       }
     }
-    // Nothing else is a control of the window.
+    // Nothing else is a control of the window; a field's heading shows only
+    // where the window is stacked (phone.test.mjs).
     const described = new Set(controls.map((control) => control.name));
-    const extra = Object.keys(shown).filter((id) => !described.has(id) && !/^CheckBox\d+Caption$/.test(id));
+    const extra = Object.keys(shown).filter(
+      (id) => !described.has(id) && !/^CheckBox\d+Caption$/.test(id) && !/^Edit\d+Quantity$/.test(id),
+    );
     assert.deepEqual(extra, []);
     assert.deepEqual(problems, []);
     await context.close();
