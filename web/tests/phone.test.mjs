@@ -127,6 +127,21 @@ describe('on a phone', () => {
     await context.close();
   });
 
+  test('a control reached by Tab is never under the result line', async () => {
+    const { context, page } = await openPhone();
+    const stops = described.controls.filter((control) => control.tabOrder >= 0).length;
+    for (let stop = 1; stop < stops; ++stop) {
+      await page.keyboard.press('Tab');
+      const seen = await page.evaluate(() => {
+        const control = document.activeElement.getBoundingClientRect();
+        const line = document.getElementById('Label1').getBoundingClientRect();
+        return { id: document.activeElement.id, bottom: control.bottom, line: line.top };
+      });
+      assert.ok(seen.bottom <= seen.line, JSON.stringify(seen));
+    }
+    await context.close();
+  });
+
   test('the buttons by the result line open its menu and the «Задача» view', async () => {
     const { context, page } = await openPhone();
     await page.tap('#OpenResultMenu');
