@@ -38,6 +38,18 @@ inline std::string MarkerDescription(std::string_view rowCaption)
 // page: the result line says so, with a button that loads the page again.
 inline constexpr std::string_view PageLoadFailedText = "Страница загрузилась не полностью. Обновите её.";
 inline constexpr std::string_view PageReloadText = "Обновить";
+// Where the window is stacked to fit a narrow screen, each field shows its
+// quantity as a school table heads a column: its name, then its symbol and
+// SI unit, "масса m, кг". This is the second part, kept on one line.
+inline std::string SymbolAndUnit(TQuantity q)
+{
+    const TQuantityInfo& info = InfoOf(q);
+    const std::string_view unit = info.unit;
+    return std::string(info.symbol) + (unit.empty() ? "" : ", " + std::string(unit));
+}
+// And a button beside the result line opens its menu, as a long press does.
+inline constexpr std::string_view ResultMenuButtonName = "Меню результата";
+inline constexpr std::string_view ResultMenuButtonSign = "⋮";
 
 // The «Задача» window: a problem typed as in a notebook, and its solution.
 inline constexpr std::string_view ProblemTitle = "Задача";

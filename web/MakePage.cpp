@@ -1,7 +1,8 @@
 // Writes the web page from the window's description at build time, so that
 // the first paint shows the whole window before any script runs:
 //   index.html           the controls in tab order, the menu and the dialogs
-//   window.css           each control's place and size
+//   window.css           each control's place and size, and its line where
+//                        the window is stacked on a narrower screen
 //   paper.css            how a solution prints, as on the desktop's paper
 //   manifest.webmanifest the installed app's name and icons
 // and, for the font subset, every character the page can show: its own
@@ -68,9 +69,26 @@ const TMarkerPair* PairOf(const TControl& control)
     return nullptr;
 }
 
+// The controls in tab order, then the labels, which take no focus.
+std::vector<const TControl*> InTabOrder()
+{
+    std::vector<const TControl*> order;
+    for (const TControl& control : Controls) {
+        order.push_back(&control);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const TControl* a, const TControl* b) {
+        const auto rank = [](const TControl* c) {
+            return c->tabOrder < 0 ? static_cast<int>(Controls.size()) : c->tabOrder;
+        };
+        return rank(a) < rank(b);
+    });
+    return order;
+}
+
 // One control as the page holds it. The two captioned boxes get a label
 // inside their own rectangle; a marker's caption is never seen, as on the
-// desktop, so it has none.
+// desktop, so it has none. A field's heading shows only where the window is
+// stacked; its name for a reader stays the row's caption.
 std::string ControlHtml(const TControl& control)
 {
     const std::string name(control.name);
@@ -81,7 +99,9 @@ std::string ControlHtml(const TControl& control)
     case TControlKind::Button:
         return "<button type=\"button\" " + id + ">" + Escaped(control.caption) + "</button>\n";
     case TControlKind::Edit:
-        return "<input type=\"text\" " + id + " aria-label=\"" + Escaped(RowCaptionOf(pair->quantity)) +
+        return "<label for=\"" + name + "\" id=\"" + name + "Quantity\" class=\"quantity\">" +
+               Escaped(InfoOf(pair->quantity).name) + " <span>" + Escaped(SymbolAndUnit(pair->quantity)) +
+               "</span></label><input type=\"text\" " + id + " aria-label=\"" + Escaped(RowCaptionOf(pair->quantity)) +
                "\" autocomplete=\"off\" autocapitalize=\"off\" spellcheck=\"false\">\n";
     case TControlKind::CheckBox:
         if (pair != nullptr) {
@@ -146,19 +166,8 @@ std::string PageHtml(const std::string& programTitle)
     html += "</head>\n<body>\n<div id=\"Screen\">\n<main id=\"Form1\">\n";
     html += "<h1 class=\"unseen\">" + Escaped(WindowCaption) + "</h1>\n";
 
-    // Focus follows the order of the page: the controls in tab order, then
-    // the labels, which take no focus.
-    std::vector<const TControl*> order;
-    for (const TControl& control : Controls) {
-        order.push_back(&control);
-    }
-    std::stable_sort(order.begin(), order.end(), [](const TControl* a, const TControl* b) {
-        const auto rank = [](const TControl* c) {
-            return c->tabOrder < 0 ? static_cast<int>(Controls.size()) : c->tabOrder;
-        };
-        return rank(a) < rank(b);
-    });
-    for (const TControl* control : order) {
+    // Focus follows the order of the page.
+    for (const TControl* control : InTabOrder()) {
         html += ControlHtml(*control);
     }
     // The result line's menu belongs to the window; it shows above it.
@@ -170,7 +179,15 @@ std::string PageHtml(const std::string& programTitle)
     html += MenuItem("ShowHelp", HelpTitle, "F1", "F1");
     html += "</div>\n";
 
-    html += "</main>\n</div>\n";
+    html += "</main>\n";
+    // Where the window is stacked, beside the result line: the «Задача» view
+    // and the result line's menu, which a wide screen reaches by keys and the
+    // right button.
+    html += "<div id=\"ResultButtons\"><button type=\"button\" id=\"OpenProblem\">" + Escaped(ProblemTitle) +
+            "</button><button type=\"button\" id=\"OpenResultMenu\" aria-haspopup=\"menu\" aria-label=\"" +
+            Escaped(ResultMenuButtonName) + "\" title=\"" + Escaped(ResultMenuButtonName) + "\">" +
+            Escaped(ResultMenuButtonSign) + "</button></div>\n";
+    html += "</div>\n";
     // What the result line says when the core cannot load: the script puts
     // it there, and its words come from the build as every other word does.
     html += "<template id=\"LoadFailed\">" + Escaped(PageLoadFailedText) + " <button type=\"button\">" +
@@ -221,6 +238,57 @@ std::string PageHtml(const std::string& programTitle)
     return html;
 }
 
+// Whether the control belongs to a quantity's row: its caption, field or
+// marker.
+bool InRow(const TControl& control)
+{
+    return PairOf(control) != nullptr ||
+           std::any_of(MarkerPairs.begin(), MarkerPairs.end(), [&](const TMarkerPair& pair) {
+               return pair.captionKind == control.kind && pair.captionNumber == control.number;
+           });
+}
+
+// A screen narrower than the window stacks it: the lines of the page's grid,
+// whose columns style.css gives each kind of control. Two lines for each
+// quantity in the window's reading order (by its field, top to bottom, left
+// to right): the heading over the field and the marker, the caption beside
+// both. Then each other control on a line of its own, in tab order, which
+// leaves the result line last.
+std::string StackedCss()
+{
+    std::vector<const TMarkerPair*> rows;
+    for (const TMarkerPair& pair : MarkerPairs) {
+        rows.push_back(&pair);
+    }
+    const auto fieldOf = [](const TMarkerPair* pair) { return FindControl(TControlKind::Edit, pair->edit); };
+    std::stable_sort(rows.begin(), rows.end(), [&](const TMarkerPair* a, const TMarkerPair* b) {
+        const TControl* x = fieldOf(a);
+        const TControl* y = fieldOf(b);
+        return x->top != y->top ? x->top < y->top : x->left < y->left;
+    });
+    std::string css = "@media not all and (min-width:" + Px(ClientWidth) + "){\n";
+    int line = 1;
+    for (const TMarkerPair* row : rows) {
+        const std::string field(fieldOf(row)->name);
+        const std::string marker(FindControl(TControlKind::CheckBox, row->checkBox)->name);
+        const std::string caption(FindControl(row->captionKind, row->captionNumber)->name);
+        css += "#" + caption + "{grid-row:" + std::to_string(line) + "/span 2}\n";
+        css += "#" + field + "Quantity{grid-row:" + std::to_string(line) + "}\n";
+        css += "#" + field + ",#" + marker + "{grid-row:" + std::to_string(line + 1) + "}\n";
+        line += 2;
+    }
+    for (const TControl* control : InTabOrder()) {
+        if (InRow(*control)) {
+            continue;
+        }
+        const std::string id(control->name);
+        const bool captioned = control->kind == TControlKind::CheckBox;
+        css += "#" + id + (captioned ? ",#" + id + "Caption" : "") + "{grid-row:" + std::to_string(line) + "}\n";
+        ++line;
+    }
+    return css + "}\n";
+}
+
 std::string WindowCss()
 {
     std::string css = "/* Written by make_page from the window's description. */\n";
@@ -243,7 +311,7 @@ std::string WindowCss()
                    ";line-height:" + Px(control.height) + "}\n";
         }
     }
-    return css;
+    return css + StackedCss();
 }
 
 // A text as a JSON string: quotes, backslashes and control characters

@@ -5,7 +5,6 @@
 // core or from the page the build wrote.
 
 const byId = (id) => document.getElementById(id);
-const screen = byId('Screen');
 const form = byId('Form1');
 const result = byId('Label1');
 const errorBox = byId('ErrorBox');
@@ -13,28 +12,6 @@ const steps = byId('Steps');
 const help = byId('Help');
 const problem = byId('Problem');
 const menu = byId('ResultMenu');
-
-// At a viewport as wide as the window or wider the window shows at its own
-// size; a narrower one scales it down to fit the width. A transform keeps
-// the text selectable, and the viewport still zooms with two fingers.
-function fitWidth() {
-  const width = form.offsetWidth;
-  const room = document.documentElement.clientWidth;
-  // A small margin where there is room for it, none where there is not.
-  screen.style.marginLeft = `${Math.max(0, Math.min(8, Math.floor((room - width) / 2)))}px`;
-  if (room >= width) {
-    form.style.removeProperty('transform');
-    screen.style.removeProperty('width');
-    screen.style.removeProperty('height');
-    return;
-  }
-  const scale = room / width;
-  form.style.transform = `scale(${scale})`;
-  screen.style.width = `${room}px`;
-  screen.style.height = `${form.offsetHeight * scale}px`;
-}
-fitWidth();
-addEventListener('resize', fitWidth);
 
 // --- The core: what the page asks of it, and what waits for it. ---
 
@@ -480,6 +457,11 @@ result.addEventListener('contextmenu', (event) => {
   event.preventDefault();
   withCore(() => openMenu(event.clientX, event.clientY));
 });
+
+// Where the window is stacked on a narrow screen, buttons beside the result
+// line open its menu and the «Задача» view.
+byId('OpenResultMenu').addEventListener('click', () => withCore(openMenuAtResult));
+byId('OpenProblem').addEventListener('click', () => withCore(showProblem));
 
 // The keys work wherever the focus is, fields included: Ctrl+C, Ctrl+V and
 // Ctrl+A stay a field's own. Shift+F10 and the menu key open the result

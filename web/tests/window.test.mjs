@@ -1,6 +1,6 @@
 // The page as the window: what the core's description says of every
 // control, checked against what Chromium lays out and does; the font, the
-// focus, the keys, the first step, the scaling on a narrow screen and the
+// focus, the keys, the first step, its own size on a wide screen and the
 // accessibility of it all.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -109,9 +109,12 @@ describe('the window', () => {
         assert.equal(element.text, control.caption, control.name);
       }
     }
-    // Nothing else is a control of the window.
+    // Nothing else is a control of the window; a field's heading shows only
+    // where the window is stacked (phone.test.mjs).
     const described = new Set(controls.map((control) => control.name));
-    const extra = Object.keys(shown).filter((id) => !described.has(id) && !/^CheckBox\d+Caption$/.test(id));
+    const extra = Object.keys(shown).filter(
+      (id) => !described.has(id) && !/^CheckBox\d+Caption$/.test(id) && !/^Edit\d+Quantity$/.test(id),
+    );
     assert.deepEqual(extra, []);
     assert.deepEqual(problems, []);
     await context.close();
@@ -263,7 +266,8 @@ describe('the window', () => {
   });
 });
 
-describe('on a narrow screen', () => {
+// Narrower, the window is stacked: phone.test.mjs.
+describe('on a wide screen', () => {
   test('at the window\'s width or wider the window is at scale 1, with no transform', async () => {
     for (const width of [1280, 586]) {
       const { context, page } = await freshPage({ viewport: { width, height: 600 } });
@@ -275,33 +279,6 @@ describe('on a narrow screen', () => {
       assert.equal(seen.width, seen.client, `${width}`);
       await context.close();
     }
-  });
-
-  test('a phone shows the whole width scaled down; text selects and the page zooms', async () => {
-    const { context, page } = await freshPage({ viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true });
-    const seen = await page.evaluate(() => {
-      const form = document.getElementById('Form1');
-      const rect = form.getBoundingClientRect();
-      return {
-        left: rect.left,
-        right: rect.right,
-        scrollWidth: document.documentElement.scrollWidth,
-        viewport: document.documentElement.clientWidth,
-        userSelect: getComputedStyle(document.getElementById('Label2')).userSelect,
-        meta: document.querySelector('meta[name="viewport"]').content,
-      };
-    });
-    assert.ok(seen.left >= 0 && Math.abs(seen.right - seen.viewport) <= 1, JSON.stringify(seen));
-    assert.ok(seen.scrollWidth <= seen.viewport, 'the page scrolls sideways');
-    assert.notEqual(seen.userSelect, 'none');
-    assert.doesNotMatch(seen.meta, /user-scalable\s*=\s*(no|0)|maximum-scale/);
-    // A double click on a caption selects its word, as at full size.
-    await page.dblclick('#Label2');
-    assert.match(await page.evaluate(() => getSelection().toString()), /дельта/);
-    // Buttons still work where they are drawn.
-    await page.click('#Button1');
-    assert.equal(await page.evaluate(() => document.getElementById('ErrorBox').open), true);
-    await context.close();
   });
 });
 
