@@ -351,7 +351,7 @@ function updateMenu() {
 // before) it is a plain element, out of the window's box, which would clip
 // and scale it, and above the side windows when it opens. The page writes
 // it hidden, so that it covers nothing until this decides.
-const popovers = typeof menu.showPopover === 'function';
+const popovers = typeof menu.togglePopover === 'function';
 if (popovers) {
   menu.popover = 'manual';
   menu.hidden = false;
@@ -362,15 +362,13 @@ if (popovers) {
 const menuOpen = () => (popovers ? menu.matches(':popover-open') : !menu.hidden);
 
 function showMenu(shown) {
-  if (!popovers) {
+  if (popovers) {
+    menu.togglePopover(shown);
+  } else {
     menu.hidden = !shown;
     if (shown) {
       raise(menu);
     }
-  } else if (shown) {
-    menu.showPopover();
-  } else {
-    menu.hidePopover();
   }
 }
 

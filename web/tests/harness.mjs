@@ -142,7 +142,6 @@ export async function openPage(
   { locale = 'ru-RU', viewport = { width: 1024, height: 700 }, init, ...more } = {},
 ) {
   const problems = [];
-  const note = (kind) => (text) => problems.push(`${kind}: ${text}`);
   let context;
   let page;
   if (browser instanceof PuppeteerBrowser) {
@@ -161,10 +160,11 @@ export async function openPage(
     }
     page = await context.newPage();
   }
-  page.on('pageerror', (error) => note('page error')(error.message));
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   page.on('console', (message) => {
+    // Puppeteer calls a warning "warn".
     if (['error', 'warning', 'warn'].includes(message.type())) {
-      note(`console ${message.type()}`)(message.text());
+      problems.push(`console ${message.type()}: ${message.text()}`);
     }
   });
   await page.goto(url);
@@ -236,7 +236,7 @@ export function userOf(page) {
 // The window's state as the desktop tests compare it: every field's text,
 // every box's tick, the result line.
 export function windowState(page) {
-  return userOf(page).evaluate(
+  return page.evaluate(
     ([edits, boxes]) => {
       const texts = [];
       const ticks = [];
