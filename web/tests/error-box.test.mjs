@@ -111,8 +111,9 @@ for (const engine of engines) {
 
     // A million characters pasted: the field keeps as many as it takes, and
     // the box that quotes them shows, laid out and painted, within a second,
-    // the limit of an answer that keeps a user's flow of thought (uncut,
-    // 2 to 4 s here, and half a minute on a school PC; cut, a tenth of it).
+    // the limit of an answer that keeps a user's flow of thought (uncut, up
+    // to 3.7 s on a busy test machine and half a minute where it was found;
+    // cut, under 0.3 s on the busy machine).
     test('a million pasted characters are cut to the field\'s length, and the box shows at once', async () => {
       await fillEveryField(page, '0');
       const pasted = `x${'7'.repeat(10 ** 6 - 1)}`;
