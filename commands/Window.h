@@ -140,6 +140,9 @@ inline constexpr int WindowLeft = 99;  // the window opens here, not centred
 inline constexpr int WindowTop = 89;
 inline constexpr int WindowWidth = 594;  // outer size, frame included
 inline constexpr int WindowHeight = 498;
+// The longest text a field takes, a line edit's usual limit: a longer paste
+// is cut there, so that the error box quoting it is laid out at once.
+inline constexpr int FieldMaxLength = 32767;
 
 // Where the control of that kind and number stands in Controls; -1 when
 // there is none. (An index rather than a pointer: sanitizers keep pointer

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the calculator needs: to build and run it,
 # or, with --tests, also to build and run every test, the cross-built ones
 # for ARM64, WebAssembly and Windows included, and to build the web page and
-# run its tests in Chromium.
+# run its tests in Chromium and Firefox.
 set -euo pipefail
 
 tests=false
@@ -20,7 +20,7 @@ if $tests; then
              g++-aarch64-linux-gnu qemu-user-static libgtest-dev:arm64
              emscripten nodejs
              g++-mingw-w64-x86-64-posix wine64
-             chromium fonttools python3-brotli xdotool)
+             chromium firefox-esr fonttools python3-brotli xdotool)
   # npm for the web page's test tools; a node that brings its own npm (as
   # NodeSource's does) conflicts with Debian's package.
   if ! command -v npm >/dev/null; then

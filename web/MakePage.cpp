@@ -102,6 +102,7 @@ std::string ControlHtml(const TControl& control)
         return "<label for=\"" + name + "\" id=\"" + name + "Quantity\" class=\"quantity\">" +
                Escaped(InfoOf(pair->quantity).name) + " <span>" + Escaped(SymbolAndUnit(pair->quantity)) +
                "</span></label><input type=\"text\" " + id + " aria-label=\"" + Escaped(RowCaptionOf(pair->quantity)) +
+               "\" maxlength=\"" + std::to_string(FieldMaxLength) +
                "\" autocomplete=\"off\" autocapitalize=\"off\" spellcheck=\"false\">\n";
     case TControlKind::CheckBox:
         if (pair != nullptr) {
@@ -170,8 +171,10 @@ std::string PageHtml(const std::string& programTitle)
     for (const TControl* control : InTabOrder()) {
         html += ControlHtml(*control);
     }
-    // The result line's menu belongs to the window; it shows above it.
-    html += "<div id=\"ResultMenu\" role=\"menu\" aria-label=\"" + Escaped(ResultLineName) + "\" popover=\"manual\">\n";
+    // The result line's menu belongs to the window; it shows above it. Hidden
+    // until the script makes it a popover, or a plain menu where the engine
+    // has none.
+    html += "<div id=\"ResultMenu\" role=\"menu\" aria-label=\"" + Escaped(ResultLineName) + "\" hidden>\n";
     html += MenuItem("CopyResult", CopyResultText, "Ctrl+Shift+C", "Control+Shift+C");
     html += MenuItem("ShowSteps", StepsTitle, "F1", "F1");
     html += MenuItem("ShowProblem", ProblemMenuText, "Ctrl+N", "Control+N");
@@ -398,8 +401,8 @@ std::string WindowDescription()
     }
     return "{\n  " + Member("caption", WindowCaption) + ",\n  " + Member("width", WindowWidth) + ",\n  " +
            Member("height", WindowHeight) + ",\n  " + Member("pressureConstantBox", PressureConstantBox) + ",\n  " +
-           Member("firstStepButton", FirstStepButton) + ",\n  \"controls\": [" + controls +
-           "\n  ],\n  \"markerPairs\": [" + markerPairs + "\n  ]\n}\n";
+           Member("firstStepButton", FirstStepButton) + ",\n  " + Member("fieldMaxLength", FieldMaxLength) +
+           ",\n  \"controls\": [" + controls + "\n  ],\n  \"markerPairs\": [" + markerPairs + "\n  ]\n}\n";
 }
 
 // The texts of the «Задача» view: the tables the reader names in its

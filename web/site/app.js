@@ -348,10 +348,36 @@ function updateMenu() {
   }
 }
 
+// Where the engine has popovers the menu is one, in the top layer above
+// everything. Where it has none (Chrome 113, Firefox 124, Safari 16 and
+// before) it is a plain element, out of the window's box, which would clip
+// and scale it, and above the side windows when it opens. The page writes
+// it hidden, so that it covers nothing until this decides.
+const popovers = typeof menu.togglePopover === 'function';
+if (popovers) {
+  menu.popover = 'manual';
+  menu.hidden = false;
+} else {
+  document.body.append(menu);
+}
+
+const menuOpen = () => (popovers ? menu.matches(':popover-open') : !menu.hidden);
+
+function showMenu(shown) {
+  if (popovers) {
+    menu.togglePopover(shown);
+  } else {
+    menu.hidden = !shown;
+    if (shown) {
+      raise(menu);
+    }
+  }
+}
+
 function openMenu(x, y) {
   updateMenu();
   focusBeforeMenu = focusable(document.activeElement);
-  menu.showPopover();
+  showMenu(true);
   const room = document.documentElement;
   const left = Math.max(0, Math.min(x, room.clientWidth - menu.offsetWidth));
   const top = Math.max(0, Math.min(y, room.clientHeight - menu.offsetHeight));
@@ -360,13 +386,11 @@ function openMenu(x, y) {
   enabledItems()[0]?.focus();
 }
 
-const menuOpen = () => menu.matches(':popover-open');
-
 function closeMenu() {
   if (!menuOpen()) {
     return;
   }
-  menu.hidePopover();
+  showMenu(false);
   focusBeforeMenu?.focus();
   focusBeforeMenu = null;
 }
