@@ -351,7 +351,7 @@ function updateMenu() {
 // Where the engine has popovers the menu is one, in the top layer above
 // everything. Where it has none (Chrome 113, Firefox 124, Safari 16 and
 // before) it is a plain element, out of the window's box, which would clip
-// and scale it, and above the side windows when it opens. The page writes
+// it, and above the side windows when it opens. The page writes
 // it hidden, so that it covers nothing until this decides.
 const popovers = typeof menu.togglePopover === 'function';
 if (popovers) {

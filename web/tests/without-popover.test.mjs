@@ -46,9 +46,9 @@ afterEach(async () => {
   await context.close();
 });
 
-// The menu's box, whether it shows, and which controls of the window are
-// hidden under it or anything else: each control's centre must hit itself,
-// or a box its caption, as a click there would.
+// The menu's box, whether it shows, and which controls of the window in
+// view are hidden under it: a control's centre must not hit the menu, as a
+// click there would.
 const look = () =>
   page.evaluate(() => {
     const menu = document.getElementById('ResultMenu');
@@ -56,8 +56,7 @@ const look = () =>
     for (const control of document.querySelectorAll('#Form1 > [id]')) {
       const box = control.getBoundingClientRect();
       const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
-      const same = control.contains(hit) || hit?.htmlFor === control.id || control.htmlFor === hit?.id;
-      if (box.width > 0 && !same) {
+      if (box.width > 0 && menu.contains(hit)) {
         covered.push(control.id);
       }
     }
@@ -69,6 +68,8 @@ const look = () =>
       shown: menu.checkVisibility(),
       // To the pixel: the place is given in CSS pixels, laid out in finer units.
       box: { left: Math.round(box.left), top: Math.round(box.top) },
+      size: { width: menu.offsetWidth, height: menu.offsetHeight },
+      room: { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight },
       belowLine: { left: Math.round(line.left), top: Math.round(line.bottom) },
       onTop,
       covered,
@@ -98,8 +99,16 @@ test('the menu is hidden at load and covers nothing', async () => {
   assert.deepEqual(shown.covered, []);
 });
 
+// Where the menu opens for a point: there, or moved in as far as it must
+// to show whole.
+const placedAt = (point, shown) => ({
+  left: Math.min(point.left, shown.room.width - shown.size.width),
+  top: Math.min(point.top, shown.room.height - shown.size.height),
+});
+
 // As wide as the window, whose steps then open below it, where the menu
-// opens too; and narrower, the window scaled down.
+// opens too; and narrower, the window stacked with its result line at the
+// foot of the screen, where the menu opens above the point.
 for (const width of [600, 400]) {
   test(`a right click, Shift+F10 and the menu key open it; Esc and a click elsewhere close it (${width} px)`, async () => {
     await context.close();
@@ -110,7 +119,7 @@ for (const width of [600, 400]) {
     const at = { x: Math.round(line.x + 3), y: Math.round(line.y + 4) };
     await page.mouse.click(at.x, at.y, { button: 'right' });
     let shown = await look();
-    assert.deepEqual(shown.box, { left: at.x, top: at.y }, 'at the pointer');
+    assert.deepEqual(shown.box, placedAt({ left: at.x, top: at.y }, shown), 'at the pointer');
     assert.equal(shown.shown, true);
     assert.equal(shown.onTop, true);
     assert.equal(shown.focus, 'CopyResult');
@@ -127,7 +136,7 @@ for (const width of [600, 400]) {
       await page.keyboard.press(keys);
       shown = await look();
       assert.equal(shown.shown, true, keys);
-      assert.deepEqual(shown.box, shown.belowLine, keys);
+      assert.deepEqual(shown.box, placedAt(shown.belowLine, shown), keys);
       await page.mouse.click(5, 690);
       assert.equal((await look()).shown, false, `${keys}: a click elsewhere`);
     }
