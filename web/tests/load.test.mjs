@@ -16,8 +16,8 @@ const reloadText = 'Обновить';
 
 // A page whose requests for `file` the test answers; it is shown once its
 // script has run, before the core is there.
-async function openWith(file, answer) {
-  const context = await site.browser.newContext({ locale: 'ru-RU', viewport: { width: 1024, height: 700 } });
+async function openWith(file, answer, viewport = { width: 1024, height: 700 }) {
+  const context = await site.browser.newContext({ locale: 'ru-RU', viewport });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -90,25 +90,28 @@ test('a host that gives the core another type still loads it', async () => {
   await context.close();
 });
 
-test('the button in the result line loads the page again, and then it works', async () => {
-  let refused = 0;
-  const { context, page, errors } = await openWith('fizika.wasm', (route) => {
-    if (refused === 0) {
-      refused += 1;
-      return route.fulfill({ status: 503 });
-    }
-    return route.continue();
+// On the window, and on a phone's stacked one, where it must stay in reach.
+for (const viewport of [{ width: 1024, height: 700 }, { width: 360, height: 740 }]) {
+  test(`the button in the result line loads the page again, and then it works (${viewport.width} px)`, async () => {
+    let refused = 0;
+    const { context, page, errors } = await openWith('fizika.wasm', (route) => {
+      if (refused === 0) {
+        refused += 1;
+        return route.fulfill({ status: 503 });
+      }
+      return route.continue();
+    }, viewport);
+    await page.getByRole('button', { name: reloadText }).click();
+    await page.waitForSelector('body[data-ready="1"]');
+    assert.equal(await page.locator('#Label1 button').count(), 0);
+    const problem = solveCase('mass found in the fourth sweep');
+    await typeCase(page, problem);
+    await page.click(`#${problem.button}`);
+    assert.equal(await page.textContent('#Label1'), problem.sentence);
+    assert.deepEqual(errors, []);
+    await context.close();
   });
-  await page.getByRole('button', { name: reloadText }).click();
-  await page.waitForSelector('body[data-ready="1"]');
-  assert.equal(await page.locator('#Label1 button').count(), 0);
-  const problem = solveCase('mass found in the fourth sweep');
-  await typeCase(page, problem);
-  await page.click(`#${problem.button}`);
-  assert.equal(await page.textContent('#Label1'), problem.sentence);
-  assert.deepEqual(errors, []);
-  await context.close();
-});
+}
 
 test('what is asked while the core is on its way is done once it is ready, in order', async () => {
   let release;
