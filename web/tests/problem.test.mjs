@@ -302,6 +302,8 @@ test('printing shows the solution alone, as last typed, in two columns', async (
   // Closed, the page prints the window as it shows.
   await page.emulateMedia({ media: 'screen' });
   await page.click('#ProblemClose');
+  // The dialog tells it is closed a moment after the click, as it does a user.
+  await page.waitForFunction(() => document.getElementById('Paper').media === 'not all');
   await page.emulateMedia({ media: 'print' });
   const window = await page.evaluate(() => ({
     text: document.body.innerText,
