@@ -566,24 +566,48 @@ import('./core.js')
 
 // --- Updates. ---
 
-// Registered once the core is ready, so that the worker's downloads wait for
-// the page's and a new version never mixes its files into this load; sw.js
-// itself always comes from the server, so that a new version is seen at
-// once. A page that a worker already kept and a newer one takes over shows
-// the older version: it says so.
+// Registered once the core is ready, so that the first worker's downloads
+// wait for the page's; sw.js itself always comes from the server, so that a
+// new version is seen at once. A new version waits until asked: this page
+// keeps the files it was opened with, says that a newer one is ready, and
+// «Обновить» lets it take over and reloads.
+let newVersion = null;
+
+function offerNewVersion(worker) {
+  const offer = () => {
+    // On a first visit the installed worker is the first: nothing is older.
+    if (worker.state === 'installed' && navigator.serviceWorker.controller) {
+      newVersion = worker;
+      byId('NewVersion').hidden = false;
+    }
+  };
+  worker.addEventListener('statechange', offer);
+  offer();
+}
+
 function registerWorker() {
   if (!('serviceWorker' in navigator)) {
     return;
   }
-  let kept = navigator.serviceWorker.controller !== null;
-  navigator.serviceWorker.addEventListener('controllerchange', () => {
-    if (kept) {
-      byId('NewVersion').hidden = false;
-    }
-    kept = true;
-  });
-  navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(() => {
-    // Served where workers are not allowed: the page works, online only.
-  });
+  navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(
+    (registration) => {
+      for (const worker of [registration.waiting, registration.installing]) {
+        if (worker) {
+          offerNewVersion(worker);
+        }
+      }
+      registration.addEventListener('updatefound', () => offerNewVersion(registration.installing));
+    },
+    () => {
+      // Served where workers are not allowed: the page works, online only.
+    },
+  );
 }
-byId('UpdateReload').addEventListener('click', () => location.reload());
+byId('UpdateReload').addEventListener('click', () => {
+  if (newVersion?.state !== 'installed') {
+    location.reload();
+    return;
+  }
+  navigator.serviceWorker.addEventListener('controllerchange', () => location.reload(), { once: true });
+  newVersion.postMessage('take over');
+});

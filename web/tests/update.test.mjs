@@ -65,8 +65,11 @@ const problem = solveCase('mass found in the fourth sweep');
 
 // Opens the page, lets the browser finish looking for a new version, and
 // checks that the page solves. Returns the page and what became of a new
-// worker the visit found: 'activated', 'redundant' (its install failed) or
-// 'unchanged' (none, or the first, already active).
+// worker the visit found: 'installed' (waiting to be asked), 'redundant'
+// (its install failed) or 'unchanged' (none, or the first, already active).
+// Since a server's worker unlike the active one is tried again at each look,
+// and an installed one waits, the answer does not hang on when the browser
+// looked first.
 async function visit(context, url) {
   const page = await context.newPage();
   const problems = [];
@@ -82,7 +85,7 @@ async function visit(context, url) {
       return 'unchanged';
     }
     await new Promise((done) => {
-      const settled = () => ['activated', 'redundant'].includes(worker.state) && done();
+      const settled = () => ['installed', 'activated', 'redundant'].includes(worker.state) && done();
       worker.addEventListener('statechange', settled);
       settled();
     });
@@ -169,8 +172,9 @@ test('a half-done upload or a missing file leaves the page whole; the whole new 
 
   site.server.root = newVersion;
   const { page, update } = await visit(context, url);
-  assert.equal(update, 'activated');
-  assert.deepEqual(await kept(page), [others, newCache]);
+  assert.equal(update, 'installed');
+  // Until asked, the page keeps the version it was opened with.
+  assert.deepEqual(await kept(page), [oldCache, ours, others, newCache]);
   await page.locator('#NewVersion').waitFor();
   // Told to a screen reader, and reached with the keyboard after the
   // window's last control.
@@ -185,6 +189,7 @@ test('a half-done upload or a missing file leaves the page whole; the whole new 
   await Promise.all([page.waitForEvent('load'), page.keyboard.press('Enter')]);
   await page.waitForSelector('body[data-ready="1"]');
   assert.equal(await noticeShown(page), false);
+  assert.deepEqual(await kept(page), [others, newCache]);
   assert.equal(
     await page.evaluate(() => fetch('fizika.js').then((response) => response.text())),
     await readFile(join(newVersion, 'fizika.js'), 'utf8'),
@@ -227,7 +232,9 @@ test('two copies of the site on one host: updating one leaves the other its file
   await rm(join(host, 'a'), { recursive: true });
   const newA = await copySite(join(host, 'a'), newCore);
   const { page, update } = await visit(context, a);
-  assert.equal(update, 'activated');
+  assert.equal(update, 'installed');
+  await Promise.all([page.waitForEvent('load'), page.click('#UpdateReload')]);
+  await page.waitForSelector('body[data-ready="1"]');
   const expected = [cacheOf(a, await versionOf(newA)), cacheOf(b, await versionOf(oldB))];
   assert.deepEqual((await kept(page)).sort(), expected.sort());
   await context.setOffline(true);
