@@ -22,7 +22,10 @@
 #include "ArithmeticFault.h"
 #include "Rules.h"
 
+#include <emscripten.h>
+
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -137,15 +140,41 @@ std::string TitleBar(const char* id, std::string_view title, const char* closeId
            "\">" + Escaped(CloseSign) + "</button></div>\n";
 }
 
+// The page's one inline script: it starts the core (core.js) while the
+// rest of the page is still on its way.
+constexpr std::string_view CoreStarter =
+    "self.fizikaCore = import('./core.js').then((module) => module.core);"
+    " self.fizikaCore.catch(() => {});";
+
+// How a policy names an inline script: its SHA-256 in base64. The build
+// runs under node, whose crypto computes it.
+EM_JS(void, WriteScriptDigest, (const char* script, char* digest, int size), {
+    stringToUTF8(require('crypto').createHash('sha256').update(UTF8ToString(script)).digest('base64'), digest, size);
+});
+
+std::string ScriptDigest(std::string_view script)
+{
+    std::array<char, 64> digest{};
+    WriteScriptDigest(std::string(script).c_str(), digest.data(), static_cast<int>(digest.size()));
+    return digest.data();
+}
+
 std::string PageHtml(const std::string& programTitle)
 {
     std::string html;
     html += "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n";
     // A static host may send no headers: the page brings its own policy.
-    // Nothing but its own files, and the WebAssembly compiled from them.
-    html += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src 'self' "
-            "'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; font-src 'self'; connect-src 'self'; "
+    // Nothing but its own files, its one inline script, and the
+    // WebAssembly compiled from them.
+    html += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src 'self' 'sha256-" +
+            ScriptDigest(CoreStarter) +
+            "' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; font-src 'self'; connect-src 'self'; "
             "manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'\">\n";
+    // The core starts as the head is read, not when a script file comes or
+    // the styles and the window are done: a separate script, even async, runs
+    // only after them. app.js takes the promise (and starts the core itself
+    // where a host's own policy stops this script).
+    html += "<script>" + std::string(CoreStarter) + "</script>\n";
     html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     html += "<meta name=\"color-scheme\" content=\"light\">\n";
     html += "<title>" + Escaped(WindowCaption) + "</title>\n";
@@ -157,12 +186,10 @@ std::string PageHtml(const std::string& programTitle)
     // How the desktop prints a solution: the script turns it on for print
     // while the «Задача» view is open, so that the window prints as it shows.
     html += "<link rel=\"stylesheet\" href=\"paper.css\" id=\"Paper\" media=\"not all\">\n";
-    // The core and its module are asked for at once, and core.js starts it
-    // as soon as it is here, without waiting for the styles or the window;
-    // app.js, which needs both, runs once the page is parsed.
+    // The core's files are asked for at once; app.js, which needs the
+    // window and the core, runs once the page is parsed.
     html += "<link rel=\"preload\" href=\"fizika.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>\n";
     html += "<link rel=\"modulepreload\" href=\"fizika.js\">\n";
-    html += "<script type=\"module\" async fetchpriority=\"high\" src=\"core.js\"></script>\n";
     html += "<script type=\"module\" src=\"app.js\"></script>\n";
     html += "</head>\n<body>\n<div id=\"Screen\">\n<main id=\"Form1\">\n";
     html += "<h1 class=\"unseen\">" + Escaped(WindowCaption) + "</h1>\n";

@@ -536,33 +536,33 @@ if (location.hash === problemFragment) {
   withCore(showProblem);
 }
 
-// The core has been loading since the page opened (core.js); core.js
-// missing is one more way for it to fail.
-import('./core.js')
-  .then((module) => module.core)
-  .then(
-    (loaded) => {
-      core = loaded;
-      updateMenu();
-      for (const action of waiting) {
-        // The error box is modal: what came after it would not have reached
-        // the window.
-        if (!errorBox.open) {
-          withCore(action);
-        }
+// The core has been loading since the page's head was read (its inline
+// script); where a host's policy stopped that script, it starts here.
+// core.js missing is one more way for it to fail.
+const coreLoading = self.fizikaCore ?? import('./core.js').then((module) => module.core);
+coreLoading.then(
+  (loaded) => {
+    core = loaded;
+    updateMenu();
+    for (const action of waiting) {
+      // The error box is modal: what came after it would not have reached
+      // the window.
+      if (!errorBox.open) {
+        withCore(action);
       }
-      waiting = [];
-      document.body.dataset.ready = '1';
-      (window.requestIdleCallback ?? setTimeout)(updateDecimalMark);
-      registerWorker();
-    },
-    (error) => {
-      waiting = null;
-      result.replaceChildren(byId('LoadFailed').content.cloneNode(true));
-      result.querySelector('button').addEventListener('click', () => location.reload());
-      console.error(error);
-    },
-  );
+    }
+    waiting = [];
+    document.body.dataset.ready = '1';
+    (window.requestIdleCallback ?? setTimeout)(updateDecimalMark);
+    registerWorker();
+  },
+  (error) => {
+    waiting = null;
+    result.replaceChildren(byId('LoadFailed').content.cloneNode(true));
+    result.querySelector('button').addEventListener('click', () => location.reload());
+    console.error(error);
+  },
+);
 
 // --- Updates. ---
 

@@ -90,6 +90,24 @@ test('a host that gives the core another type still loads it', async () => {
   await context.close();
 });
 
+// A school's server may send a policy of its own, which knows nothing of the
+// page's inline script and so stops it: the page's own script starts the core.
+test('a host whose policy forbids inline scripts still gets a page that works', async () => {
+  const { context, page, errors } = await openWith('', async (route) => {
+    const response = await route.fetch();
+    const headers = { ...response.headers(), 'content-security-policy': "script-src 'self' 'wasm-unsafe-eval'" };
+    return route.fulfill({ response, headers });
+  });
+  await page.waitForSelector('body[data-ready="1"]');
+  assert.equal(await page.evaluate(() => typeof self.fizikaCore), 'undefined', 'the inline script ran');
+  const problem = solveCase('mass found in the fourth sweep');
+  await typeCase(page, problem);
+  await page.click(`#${problem.button}`);
+  assert.equal(await page.textContent('#Label1'), problem.sentence);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 // On the window, and on a phone's stacked one, where it must stay in reach.
 for (const viewport of [{ width: 1024, height: 700 }, { width: 360, height: 740 }]) {
   test(`the button in the result line loads the page again, and then it works (${viewport.width} px)`, async () => {

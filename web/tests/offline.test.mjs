@@ -5,6 +5,7 @@
 // first visit stays within its size budget.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { readdirSync, readFileSync } from 'node:fs';
 import { cp, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -141,8 +142,13 @@ test('no request leaves the page\'s own host, and the policy blocks nothing of i
   await page.waitForTimeout(3500);
   assert.deepEqual(problems, []);
   const policy = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', 'content');
+  // Beyond the page's origin, only its own inline scripts, each by its digest.
+  const inline = (await page.locator('script:not([src])').allTextContents()).map(
+    (script) => `'sha256-${createHash('sha256').update(script).digest('base64')}'`,
+  );
   for (const directive of policy.split(';').map((part) => part.trim().split(/\s+/))) {
-    const sources = directive.slice(1).filter((source) => !["'self'", "'none'", "'wasm-unsafe-eval'"].includes(source));
+    const own = ["'self'", "'none'", "'wasm-unsafe-eval'", ...(directive[0] === 'script-src' ? inline : [])];
+    const sources = directive.slice(1).filter((source) => !own.includes(source));
     assert.deepEqual(sources, [], `${directive[0]} allows more than the page's own origin`);
   }
   await context.close();

@@ -151,7 +151,13 @@ for (const [visit, label] of [['first', 'first visit'], ['again', 'second visit'
   const blank = figures.blank[visit];
   const of = (list, step) => list.map((times) => times[step]);
   const ratio = quartiles(of(page, 'ready')).median / quartiles(of(blank, 'ready')).median;
-  console.log(`${label}: page ready ${spread(of(page, 'ready'))}, blank ready ${spread(of(blank, 'ready'))}: ${ratio.toFixed(2)}x`);
+  // Each run's page beside the blank page loaded right after it: a host
+  // that slows down for a while slows both.
+  const paired = quartiles(page.map((times, run) => times.ready / blank[run].ready));
+  console.log(
+    `${label}: page ready ${spread(of(page, 'ready'))}, blank ready ${spread(of(blank, 'ready'))}: ${ratio.toFixed(2)}x; ` +
+      `run by run ${paired.median.toFixed(2)}x (${paired.low.toFixed(2)}–${paired.high.toFixed(2)})`,
+  );
   console.log(
     `  page: last byte ${spread(of(page, 'lastByte'))}, first paint ${spread(of(page, 'paint'))}; ` +
       `blank: last byte ${spread(of(blank, 'lastByte'))}`,
