@@ -214,7 +214,7 @@ std::string PageHtml(const std::string& programTitle)
     // and the result line's menu, which a wide screen reaches by keys and the
     // right button.
     html += "<div id=\"ResultButtons\"><button type=\"button\" id=\"OpenProblem\">" + Escaped(ProblemTitle) +
-            "</button><button type=\"button\" id=\"OpenResultMenu\" aria-haspopup=\"menu\" aria-label=\"" +
+            "</button><button type=\"button\" id=\"OpenResultMenu\" aria-haspopup=\"menu\" aria-expanded=\"false\" aria-label=\"" +
             Escaped(ResultMenuButtonName) + "\" title=\"" + Escaped(ResultMenuButtonName) + "\">" +
             Escaped(ResultMenuButtonSign) + "</button></div>\n";
     html += "</div>\n";

@@ -363,6 +363,9 @@ if (popovers) {
 
 const menuOpen = () => (popovers ? menu.matches(':popover-open') : !menu.hidden);
 
+// The ⋮ button by the stacked window's result line says whether it is open.
+const markMenuButton = (shown) => byId('OpenResultMenu').setAttribute('aria-expanded', String(shown));
+
 function showMenu(shown) {
   if (popovers) {
     menu.togglePopover(shown);
@@ -371,8 +374,11 @@ function showMenu(shown) {
     if (shown) {
       raise(menu);
     }
+    markMenuButton(shown);
   }
 }
+// A popover also closes by itself: a click elsewhere, Escape.
+menu.addEventListener('toggle', (event) => markMenuButton(event.newState === 'open'));
 
 function openMenu(x, y) {
   updateMenu();

@@ -144,6 +144,12 @@ describe('on a phone', () => {
 
   test('the buttons by the result line open its menu and the «Задача» view', async () => {
     const { context, page } = await openPhone();
+    const expanded = () => page.getAttribute('#OpenResultMenu', 'aria-expanded');
+    assert.equal(await expanded(), 'false');
+    await page.tap('#OpenResultMenu');
+    assert.equal(await expanded(), 'true');
+    await page.keyboard.press('Escape');
+    assert.equal(await expanded(), 'false');
     await page.tap('#OpenResultMenu');
     const menu = await page.evaluate(() => ({
       open: document.getElementById('ResultMenu').matches(':popover-open'),

@@ -74,6 +74,7 @@ const look = () =>
       onTop,
       covered,
       focus: document.activeElement.id,
+      expanded: document.getElementById('OpenResultMenu').getAttribute('aria-expanded') === 'true',
     };
   });
 
@@ -121,6 +122,7 @@ for (const width of [600, 400]) {
     let shown = await look();
     assert.deepEqual(shown.box, placedAt({ left: at.x, top: at.y }, shown), 'at the pointer');
     assert.equal(shown.shown, true);
+    assert.equal(shown.expanded, true, 'the ⋮ button says so');
     assert.equal(shown.onTop, true);
     assert.equal(shown.focus, 'CopyResult');
     await page.keyboard.press('ArrowDown');
@@ -128,6 +130,7 @@ for (const width of [600, 400]) {
     await page.keyboard.press('Escape');
     shown = await look();
     assert.equal(shown.shown, false);
+    assert.equal(shown.expanded, false);
     assert.equal(shown.focus, 'Button1', 'the focus goes back');
     assert.deepEqual(shown.covered, []);
 
