@@ -142,9 +142,8 @@ std::string TitleBar(const char* id, std::string_view title, const char* closeId
 
 // The page's one inline script: it starts the core (core.js) while the
 // rest of the page is still on its way.
-constexpr std::string_view CoreStarter =
-    "self.fizikaCore = import('./core.js').then((module) => module.core);"
-    " self.fizikaCore.catch(() => {});";
+constexpr std::string_view CoreStarter = "self.fizikaCore = import('./core.js').then((module) => module.core);"
+                                         " self.fizikaCore.catch(() => {});";
 
 // How a policy names an inline script: its SHA-256 in base64. The build
 // runs under node, whose crypto computes it.
@@ -214,7 +213,8 @@ std::string PageHtml(const std::string& programTitle)
     // and the result line's menu, which a wide screen reaches by keys and the
     // right button.
     html += "<div id=\"ResultButtons\"><button type=\"button\" id=\"OpenProblem\">" + Escaped(ProblemTitle) +
-            "</button><button type=\"button\" id=\"OpenResultMenu\" aria-haspopup=\"menu\" aria-expanded=\"false\" aria-label=\"" +
+            "</button><button type=\"button\" id=\"OpenResultMenu\" aria-haspopup=\"menu\" aria-expanded=\"false\" "
+            "aria-label=\"" +
             Escaped(ResultMenuButtonName) + "\" title=\"" + Escaped(ResultMenuButtonName) + "\">" +
             Escaped(ResultMenuButtonSign) + "</button></div>\n";
     html += "</div>\n";
