@@ -131,6 +131,16 @@ function placeBeside(dialog) {
   dialog.style.top = `${top + scrollY}px`;
 }
 
+// The window grows with its result line on a narrow screen, and changes its
+// layout with the screen's width: what stands beside or below it moves along.
+new ResizeObserver(() => {
+  for (const dialog of [steps, help, problem]) {
+    if (dialog.open) {
+      placeBeside(dialog);
+    }
+  }
+}).observe(form);
+
 function present(dialog, content) {
   if (!dialog.open) {
     sideFocus.set(dialog, focusable(document.activeElement));

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { described, editCount, openPage, siteAndBrowser } from './harness.mjs';
-import { fieldText, solveCase } from './solve-cases.mjs';
+import { fieldText, solveCase, table, typeCase } from './solve-cases.mjs';
 
 const site = siteAndBrowser();
 const phone = { viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true };
@@ -127,6 +127,32 @@ describe('on a phone', () => {
     await context.close();
   });
 
+  // A number and its unit make one long word: it must break before the
+  // buttons, not run under them, and what stands below the window moves down.
+  test('the longest sentence wraps clear of the buttons by the result line, and below it', async () => {
+    const { context, page } = await openPhone();
+    const c = table.cases.filter((each) => each.sentence).reduce((a, b) => (b.sentence.length > a.sentence.length ? b : a));
+    await typeCase(page, c);
+    // The «Задача» view open below the window, which the sentence makes taller.
+    await page.tap('#OpenProblem');
+    await page.tap(`#${c.button}`);
+    assert.equal(await page.textContent('#Label1'), c.sentence);
+    const [form, view] = await page.evaluate(() =>
+      ['Form1', 'Problem'].map((id) => document.getElementById(id).getBoundingClientRect().toJSON()),
+    );
+    assert.ok(view.top >= form.bottom, `the view ${JSON.stringify(view)} overlaps the window ${JSON.stringify(form)}`);
+    const under = await page.evaluate(() => {
+      const buttons = document.getElementById('ResultButtons').getBoundingClientRect();
+      const words = document.createRange();
+      words.selectNodeContents(document.getElementById('Label1'));
+      return [...words.getClientRects()]
+        .filter((line) => line.top < buttons.bottom && buttons.top < line.bottom && line.right > buttons.left)
+        .map((line) => line.toJSON());
+    });
+    assert.deepEqual(under, []);
+    await context.close();
+  });
+
   test('a control reached by Tab is never under the result line', async () => {
     const { context, page } = await openPhone();
     const stops = described.controls.filter((control) => control.tabOrder >= 0).length;
@@ -144,12 +170,17 @@ describe('on a phone', () => {
 
   test('the buttons by the result line open its menu and the «Задача» view', async () => {
     const { context, page } = await openPhone();
-    const expanded = () => page.getAttribute('#OpenResultMenu', 'aria-expanded');
-    assert.equal(await expanded(), 'false');
+    // Said at once, or as soon as the popover has closed by itself.
+    const expanded = (state) => page.waitForSelector(`#OpenResultMenu[aria-expanded="${state}"]`, { timeout: 5000 });
+    await expanded('false');
     await page.tap('#OpenResultMenu');
-    assert.equal(await expanded(), 'true');
+    await expanded('true');
     await page.keyboard.press('Escape');
-    assert.equal(await expanded(), 'false');
+    await expanded('false');
+    await page.tap('#Edit1');
+    await page.tap('#OpenResultMenu');
+    await page.tap('#Edit2');
+    await expanded('false');
     await page.tap('#OpenResultMenu');
     const menu = await page.evaluate(() => ({
       open: document.getElementById('ResultMenu').matches(':popover-open'),
