@@ -384,8 +384,8 @@ function showMenu(shown) {
     if (shown) {
       raise(menu);
     }
-    markMenuButton(shown);
   }
+  markMenuButton(shown);
 }
 // A popover also closes by itself: a click elsewhere, Escape.
 menu.addEventListener('toggle', (event) => markMenuButton(event.newState === 'open'));
