@@ -4,16 +4,8 @@
 // menu opened by its button. Writes docs/phone.png.
 //   node web/tools/phone-screenshot.mjs   (after cmake --workflow --preset
 //   web; needs imagemagick)
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { editCount, launchBrowser, openPage, startServer } from '../tests/harness.mjs';
-
-const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
-const output = join(root, 'docs/phone.png');
-const scratch = mkdtempSync(join(tmpdir(), 'fizika-shots-'));
+import { shotFile, writeSideBySide } from './pictures.mjs';
 
 // The mass of 2 mol of oxygen (Mr = 32): 0,064 kg.
 const typed = { 3: '32', 4: '2' };
@@ -45,7 +37,7 @@ try {
       await page.evaluate(() => document.activeElement.blur());
     }
     await page.evaluate(() => scrollTo(0, 0));
-    const file = join(scratch, `${name}.png`);
+    const file = shotFile(name);
     await page.screenshot({ path: file });
     shots.push(file);
     await context.close();
@@ -55,11 +47,8 @@ try {
   await server.close();
 }
 
-execFileSync('convert', [
-  ...shots.flatMap((file) => [
-    '(', file, '-bordercolor', '#c4c4c4', '-border', '1', '-bordercolor', '#ffffff', '-border', '8', ')',
-  ]),
-  '-background', '#ffffff', '-gravity', 'north', '+append', '-strip', output,
-]);
-rmSync(scratch, { recursive: true, force: true });
-console.log(`wrote ${output}`);
+// Each framed as a phone's screen: a thin grey edge.
+writeSideBySide(
+  shots.map((file) => [file, '-bordercolor', '#c4c4c4', '-border', '1', '-bordercolor', '#ffffff', '-border', '8']),
+  'phone.png',
+);

@@ -3,16 +3,8 @@
 // phone's 360 pixels. Writes docs/problem-page.png.
 //   node web/tools/problem-screenshot.mjs   (after cmake --workflow --preset
 //   web; needs imagemagick)
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { launchBrowser, openPage, startServer } from '../tests/harness.mjs';
-
-const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
-const output = join(root, 'docs/problem-page.png');
-const scratch = mkdtempSync(join(tmpdir(), 'fizika-shots-'));
+import { shotFile, writeSideBySide } from './pictures.mjs';
 
 // Рымкевич, «Какова температура 16 г кислорода, находящегося под давлением
 // 1 МПа и занимающего объём 1,6 л?»
@@ -32,13 +24,19 @@ try {
     await page.click('#IntoWindow');
     await page.focus('#ProblemText');
     await page.mouse.move(0, 0);
-    const file = join(scratch, `${name}.png`);
-    // The window and the view, and no more.
-    const [right, bottom] = await page.evaluate(() => {
-      const boxes = ['Screen', 'Problem'].map((id) => document.getElementById(id).getBoundingClientRect());
-      return [Math.max(...boxes.map((box) => box.right)), Math.max(...boxes.map((box) => box.bottom))];
-    });
-    await page.screenshot({ path: file, fullPage: true, clip: { x: 0, y: 0, width: right + 8, height: bottom + 8 } });
+    const file = shotFile(name);
+    if (more.isMobile) {
+      // The stacked window is long: the phone's screen with the view on it.
+      await page.evaluate(() => document.getElementById('Problem').scrollIntoView());
+      await page.screenshot({ path: file });
+    } else {
+      // The window and the view, and no more.
+      const [right, bottom] = await page.evaluate(() => {
+        const boxes = ['Screen', 'Problem'].map((id) => document.getElementById(id).getBoundingClientRect());
+        return [Math.max(...boxes.map((box) => box.right)), Math.max(...boxes.map((box) => box.bottom))];
+      });
+      await page.screenshot({ path: file, fullPage: true, clip: { x: 0, y: 0, width: right + 8, height: bottom + 8 } });
+    }
     shots.push(file);
     await context.close();
   }
@@ -47,9 +45,7 @@ try {
   await server.close();
 }
 
-execFileSync('convert', [
-  ...shots.flatMap((file) => ['(', file, '-bordercolor', '#ffffff', '-border', '8', ')']),
-  '-background', '#ffffff', '-gravity', 'north', '+append', '-strip', output,
-]);
-rmSync(scratch, { recursive: true, force: true });
-console.log(`wrote ${output}`);
+writeSideBySide(
+  shots.map((file) => [file, '-bordercolor', '#ffffff', '-border', '8']),
+  'problem-page.png',
+);

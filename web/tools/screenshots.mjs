@@ -6,16 +6,12 @@
 //   after cmake --workflow --preset app and --preset web; needs xvfb,
 //   xdotool, imagemagick)
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { launchBrowser, startServer } from '../tests/harness.mjs';
+import { root, scratch, shotFile, writeSideBySide } from './pictures.mjs';
 
-const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const program = resolve(process.argv[2] ?? join(root, 'build/app/fizika'));
-const output = join(root, 'docs/web-and-desktop.png');
-const scratch = mkdtempSync(join(tmpdir(), 'fizika-shots-'));
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // The four-sweep problem, with the mass's marker ticked, as a Russian
@@ -68,7 +64,7 @@ try {
   }
   x('key', '--window', window, 'space');
   await sleep(800);
-  execFileSync('import', ['-window', window, join(scratch, 'desktop.png')], { env });
+  execFileSync('import', ['-window', window, shotFile('desktop')], { env });
 } finally {
   desktop?.kill();
   xvfb.kill();
@@ -93,7 +89,7 @@ try {
   }
   await page.click('#Button1');
   await page.mouse.move(0, 0);
-  await page.locator('#Form1').screenshot({ path: join(scratch, 'page.png') });
+  await page.locator('#Form1').screenshot({ path: shotFile('page') });
   await context.close();
 } finally {
   await browser.close();
@@ -103,14 +99,11 @@ try {
 // --- Side by side, each with its caption ---
 
 const captioned = (file, caption, gap) => [
-  '(', file, '-background', '#ffffff', '-gravity', 'north', '-splice', '0x24',
+  file, '-background', '#ffffff', '-gravity', 'north', '-splice', '0x24',
   '-font', 'DejaVu-Sans', '-pointsize', '13', '-annotate', '+0+5', caption,
-  '-gravity', 'west', '-splice', `${gap}x0`, ')',
+  '-gravity', 'west', '-splice', `${gap}x0`,
 ];
-execFileSync('convert', [
-  ...captioned(join(scratch, 'desktop.png'), 'desktop (Qt, Xvfb)', 0),
-  ...captioned(join(scratch, 'page.png'), 'web page (headless Chromium)', 16),
-  '-background', '#ffffff', '-gravity', 'north', '+append', '-strip', output,
-]);
-rmSync(scratch, { recursive: true, force: true });
-console.log(`wrote ${output}`);
+writeSideBySide(
+  [captioned(shotFile('desktop'), 'desktop (Qt, Xvfb)', 0), captioned(shotFile('page'), 'web page (headless Chromium)', 16)],
+  'web-and-desktop.png',
+);
