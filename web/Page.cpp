@@ -141,8 +141,6 @@ void SetDecimalSymbol(const std::wstring& symbol)
     Page().decimalMark = DecimalMarkFor(codePoints);
 }
 
-std::wstring DecimalMark() { return std::wstring(1, static_cast<wchar_t>(Page().decimalMark)); }
-
 bool HasResult() { return Page().shown.has_value(); }
 
 bool ResultFound() { return Page().found; }
@@ -196,7 +194,6 @@ EMSCRIPTEN_BINDINGS(fizika)
 {
     emscripten::function("click", &Click);
     emscripten::function("setDecimalSymbol", &SetDecimalSymbol);
-    emscripten::function("decimalMark", &DecimalMark);
     emscripten::function("hasResult", &HasResult);
     emscripten::function("resultFound", &ResultFound);
     emscripten::function("resultInShort", &ResultInShort);

@@ -26,6 +26,14 @@ async function openWith(file, answer, viewport = { width: 1024, height: 700 }) {
   return { context, page, errors };
 }
 
+// Types a shared problem, clicks its button and checks the sentence.
+async function solves(page, name) {
+  const problem = solveCase(name);
+  await typeCase(page, problem);
+  await page.click(`#${problem.button}`);
+  assert.equal(await page.textContent('#Label1'), problem.sentence, name);
+}
+
 const wasm = readFileSync(join(siteDir, 'fizika.wasm'));
 
 // The same core with one of its functions under another name, as a core
@@ -82,10 +90,7 @@ test('a host that gives the core another type still loads it', async () => {
     route.fulfill({ status: 200, contentType: 'application/octet-stream', body: wasm }),
   );
   await page.waitForSelector('body[data-ready="1"]');
-  const problem = solveCase('nothing known, Button1');
-  await typeCase(page, problem);
-  await page.click(`#${problem.button}`);
-  assert.equal(await page.textContent('#Label1'), problem.sentence);
+  await solves(page, 'nothing known, Button1');
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -100,10 +105,7 @@ test('a host whose policy forbids inline scripts still gets a page that works', 
   });
   await page.waitForSelector('body[data-ready="1"]');
   assert.equal(await page.evaluate(() => typeof self.fizikaCore), 'undefined', 'the inline script ran');
-  const problem = solveCase('mass found in the fourth sweep');
-  await typeCase(page, problem);
-  await page.click(`#${problem.button}`);
-  assert.equal(await page.textContent('#Label1'), problem.sentence);
+  await solves(page, 'mass found in the fourth sweep');
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -122,10 +124,7 @@ for (const viewport of [{ width: 1024, height: 700 }, { width: 360, height: 740 
     await page.getByRole('button', { name: reloadText }).click();
     await page.waitForSelector('body[data-ready="1"]');
     assert.equal(await page.locator('#Label1 button').count(), 0);
-    const problem = solveCase('mass found in the fourth sweep');
-    await typeCase(page, problem);
-    await page.click(`#${problem.button}`);
-    assert.equal(await page.textContent('#Label1'), problem.sentence);
+    await solves(page, 'mass found in the fourth sweep');
     assert.deepEqual(errors, []);
     await context.close();
   });
