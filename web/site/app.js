@@ -335,8 +335,7 @@ function enabledItems() {
 
 // Copy and the steps need a result; F1 belongs to the steps once there is
 // one, to the help before.
-function updateMenu() {
-  const has = core.hasResult();
+function updateMenu(has = core.hasResult()) {
   for (const item of [items.copy, items.steps]) {
     item.setAttribute('aria-disabled', String(!has));
   }
@@ -559,7 +558,9 @@ const coreLoading = self.fizikaCore ?? import('./core.js').then((module) => modu
 coreLoading.then(
   (loaded) => {
     core = loaded;
-    updateMenu();
+    // Nothing is shown yet. The core's first call sets up its view of the
+    // page (≈ 20 ms): it waits for the idle moment that reads the mark.
+    updateMenu(false);
     for (const action of waiting) {
       // The error box is modal: what came after it would not have reached
       // the window.
