@@ -3,29 +3,28 @@
 // phone's 360 pixels. Writes docs/problem-page.png.
 //   node web/tools/problem-screenshot.mjs   (after cmake --workflow --preset
 //   web; needs imagemagick)
-import { launchBrowser, openPage, startServer } from '../tests/harness.mjs';
-import { shotFile, writeSideBySide } from './pictures.mjs';
+import { shootPages, writeSideBySide } from './pictures.mjs';
 
 // Рымкевич, «Какова температура 16 г кислорода, находящегося под давлением
 // 1 МПа и занимающего объём 1,6 л?»
 const problem = 'газ: кислород\nm = 16 г\np = 1 МПа\nV = 1,6 л\nНайти: T';
 
-const server = await startServer();
-const browser = await launchBrowser();
-const shots = [];
-try {
-  for (const [name, viewport, more] of [
-    ['wide', { width: 1260, height: 900 }, {}],
-    ['phone', { width: 360, height: 900 }, { isMobile: true, hasTouch: true, deviceScaleFactor: 1 }],
-  ]) {
-    const { context, page } = await openPage(browser, `${server.url}#zadacha`, { viewport, ...more });
+const shots = await shootPages(
+  [
+    { name: 'wide', fragment: '#zadacha', options: { viewport: { width: 1260, height: 900 } } },
+    {
+      name: 'phone',
+      fragment: '#zadacha',
+      options: { viewport: { width: 360, height: 900 }, isMobile: true, hasTouch: true, deviceScaleFactor: 1 },
+    },
+  ],
+  async (page, shot, file) => {
     await page.keyboard.type(problem);
     await page.waitForSelector('#ProblemSolution:not([aria-busy]) .exact');
     await page.click('#IntoWindow');
     await page.focus('#ProblemText');
     await page.mouse.move(0, 0);
-    const file = shotFile(name);
-    if (more.isMobile) {
+    if (shot.options.isMobile) {
       // The stacked window is long: the phone's screen with the view on it.
       await page.evaluate(() => document.getElementById('Problem').scrollIntoView());
       await page.screenshot({ path: file });
@@ -37,13 +36,8 @@ try {
       });
       await page.screenshot({ path: file, fullPage: true, clip: { x: 0, y: 0, width: right + 8, height: bottom + 8 } });
     }
-    shots.push(file);
-    await context.close();
-  }
-} finally {
-  await browser.close();
-  await server.close();
-}
+  },
+);
 
 writeSideBySide(
   shots.map((file) => [file, '-bordercolor', '#ffffff', '-border', '8']),
