@@ -1,80 +1,90 @@
 // The web page as one more window for the commands. The port reads and
 // writes the page's own controls through the DOM; the page's script calls in
 // here for each click, each change of locale, what the result line offers
-// and each problem typed. Everything the page shows in words or numbers comes
-// from here.
+// and each problem typed, and takes each answer as JSON. Everything the page
+// shows in words or numbers comes from here.
 #include "Arithmetic.h"
 #include "ErrorText.h"
 #include "Explanation.h"
 #include "Guide.h"
 #include "IntoWindow.h"
+#include "Json.h"
 #include "NumberText.h"
 #include "SolveCommands.h"
+#include "Text.h"
 #include "Window.h"
 #include "WindowPort.h"
 #include "Workbook.h"
 
-#include <emscripten/bind.h>
-#include <emscripten/val.h>
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
+#include <cstdlib>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-using emscripten::val;
+// The page's controls, by their ids. Texts cross as UTF-8 with their length,
+// whatever they hold (a NUL pasted into a field among it); a text read from
+// the page is the core's to free.
+EM_JS(char*, PageFieldText, (int edit, int* length), {
+    const text = document.getElementById('Edit' + edit).value;
+    const size = lengthBytesUTF8(text);
+    const copy = _malloc(size + 1);
+    stringToUTF8(text, copy, size + 1);
+    HEAP32[length >> 2] = size;
+    return copy;
+});
+EM_JS(void, PageSetFieldText, (int edit, const char* text, int length), {
+    document.getElementById('Edit' + edit).value = new TextDecoder().decode(HEAPU8.subarray(text, text + length));
+});
+EM_JS(int, PageIsChecked, (int checkBox), { return document.getElementById('CheckBox' + checkBox).checked ? 1 : 0; });
+EM_JS(void, PageSetChecked, (int checkBox, int checked),
+      { document.getElementById('CheckBox' + checkBox).checked = !!checked; });
+EM_JS(void, PageSetResult, (const char* text, int length), {
+    document.getElementById('Label1').textContent = new TextDecoder().decode(HEAPU8.subarray(text, text + length));
+});
 
 namespace {
 
-// The controls a command may touch, looked up in the page by their names.
 class TPagePort final : public TWindowPort {
 public:
-    TPagePort()
+    std::string EditText(int edit) const override
     {
-        const val document = val::global("document");
-        const auto find = [&document](const std::string& name) {
-            val control = document.call<val>("getElementById", name);
-            if (control.isNull()) {
-                throw std::out_of_range("the page has no control " + name);
-            }
-            return control;
-        };
-        for (int n = 1; n <= EditCount; ++n) {
-            edits_.push_back(find("Edit" + std::to_string(n)));
-        }
-        for (int n = 1; n <= CheckBoxCount; ++n) {
-            checkBoxes_.push_back(find("CheckBox" + std::to_string(n)));
-        }
-        result_ = find("Label1");
+        int length = 0;
+        const std::unique_ptr<char, decltype(&std::free)> text(PageFieldText(Numbered(edit, EditCount), &length),
+                                                               &std::free);
+        return {text.get(), static_cast<std::size_t>(length)};
     }
-
-    std::string EditText(int edit) const override { return Numbered(edits_, edit)["value"].as<std::string>(); }
 
     void SetEditText(int edit, std::string_view text) override
     {
-        Numbered(edits_, edit).set("value", std::string(text));
+        PageSetFieldText(Numbered(edit, EditCount), text.data(), Length(text));
     }
 
-    bool IsChecked(int checkBox) const override { return Numbered(checkBoxes_, checkBox)["checked"].as<bool>(); }
+    bool IsChecked(int checkBox) const override { return PageIsChecked(Numbered(checkBox, CheckBoxCount)) != 0; }
 
-    void SetChecked(int checkBox, bool checked) override { Numbered(checkBoxes_, checkBox).set("checked", checked); }
+    void SetChecked(int checkBox, bool checked) override
+    {
+        PageSetChecked(Numbered(checkBox, CheckBoxCount), checked ? 1 : 0);
+    }
 
-    void SetResultCaption(std::string_view text) override { result_.set("textContent", std::string(text)); }
+    void SetResultCaption(std::string_view text) override { PageSetResult(text.data(), Length(text)); }
 
 private:
+    static int Length(std::string_view text) { return static_cast<int>(text.size()); }
+
     // A number without a control is a fault of the caller, as on the desktop.
-    static val Numbered(const std::vector<val>& controls, int number)
+    static int Numbered(int number, int count)
     {
-        if (number < 1 || static_cast<std::size_t>(number) > controls.size()) {
+        if (number < 1 || number > count) {
             throw std::out_of_range("no control numbered " + std::to_string(number));
         }
-        return controls[static_cast<std::size_t>(number) - 1];
+        return number;
     }
-
-    std::vector<val> edits_;
-    std::vector<val> checkBoxes_;
-    val result_ = val::null();
 };
 
 // What the page keeps between clicks, as the desktop window does: the mark,
@@ -92,94 +102,138 @@ TPage& Page()
     return page;
 }
 
-std::string ResultInShort()
+// The answer to the page's last call, kept until its next one.
+const char* Answer(const TJsonWriter& json)
 {
-    TPage& page = Page();
+    static std::string answer;
+    answer = json.Text();
+    return answer.c_str();
+}
+
+const char* AnswerText(std::string_view text)
+{
+    TJsonWriter json;
+    json.String(text);
+    return Answer(json);
+}
+
+const char* AnswerLines(const std::vector<std::string>& lines)
+{
+    TJsonWriter json;
+    json.BeginArray();
+    for (const std::string& line : lines) {
+        json.String(line);
+    }
+    json.EndArray();
+    return Answer(json);
+}
+
+// What a click did: { error } when it failed, { shown, found } otherwise.
+template <typename TRun>
+const char* Clicked(TRun run)
+{
+    TJsonWriter json;
+    json.BeginObject();
+    try {
+        TPage& page = Page();
+        const std::optional<TShownResult> result = run(page);
+        if (result) {
+            page.shown = result->inputs;
+            page.found = !IsUnknown(result->value);
+        }
+        json.Key("shown");
+        json.Bool(result.has_value());
+        json.Key("found");
+        json.Bool(page.found);
+    } catch (...) {
+        json.Key("error");
+        json.String(ErrorBoxText(std::current_exception()));
+        ResetArithmeticMode();
+    }
+    json.EndObject();
+    return Answer(json);
+}
+
+// A text the page passed in.
+std::string_view Text(const char* text, int length) { return {text, static_cast<std::size_t>(length)}; }
+
+const char* Bool(bool value)
+{
+    TJsonWriter json;
+    json.Bool(value);
+    return Answer(json);
+}
+
+}  // namespace
+
+// What the page's script calls, by these names.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* click(int button)
+{
+    return Clicked([button](TPage& page) { return RunButtonCommand(button, page.port, page.decimalMark); });
+}
+
+// The locale's decimal symbol, as Intl gives it.
+EMSCRIPTEN_KEEPALIVE const char* setDecimalSymbol(const char* symbol, int length)
+{
+    Page().decimalMark = DecimalMarkFor(ProblemText::Decode(Text(symbol, length)));
+    return nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* hasResult() { return Bool(Page().shown.has_value()); }
+
+EMSCRIPTEN_KEEPALIVE const char* resultFound() { return Bool(Page().found); }
+
+// The result in a few lines, or nothing with no result shown.
+EMSCRIPTEN_KEEPALIVE const char* resultInShort()
+{
+    const TPage& page = Page();
     std::string text;
     if (page.shown) {
         for (const std::string& line : ExplanationInShort(Explain(*page.shown), page.decimalMark)) {
             text += (text.empty() ? "" : "\n") + line;
         }
     }
-    return text;
+    return AnswerText(text);
 }
 
-// What a click did: { error } when it failed, { shown, found } otherwise.
-template <typename TRun>
-val Clicked(TRun run)
+EMSCRIPTEN_KEEPALIVE const char* stepLines()
 {
-    val outcome = val::object();
-    try {
-        TPage& page = Page();
-        if (const std::optional<TShownResult> result = run(page)) {
-            page.shown = result->inputs;
-            page.found = !IsUnknown(result->value);
-            outcome.set("shown", true);
-        } else {
-            outcome.set("shown", false);
-        }
-        outcome.set("found", page.found);
-    } catch (...) {
-        outcome.set("error", ErrorBoxText(std::current_exception()));
-        ResetArithmeticMode();
-    }
-    return outcome;
+    const TPage& page = Page();
+    return AnswerLines(page.shown ? ExplanationLines(Explain(*page.shown), page.decimalMark)
+                                  : std::vector<std::string>{});
 }
 
-val Click(int button)
-{
-    return Clicked([button](TPage& page) { return RunButtonCommand(button, page.port, page.decimalMark); });
-}
-
-// The locale's decimal symbol, as Intl gives it (wchar_t holds a code point).
-void SetDecimalSymbol(const std::wstring& symbol)
-{
-    std::u32string codePoints;
-    for (const wchar_t c : symbol) {
-        codePoints += static_cast<char32_t>(c);
-    }
-    Page().decimalMark = DecimalMarkFor(codePoints);
-}
-
-bool HasResult() { return Page().shown.has_value(); }
-
-bool ResultFound() { return Page().found; }
-
-val StepLines()
-{
-    TPage& page = Page();
-    val lines = val::array();
-    if (page.shown) {
-        for (const std::string& line : ExplanationLines(Explain(*page.shown), page.decimalMark)) {
-            lines.call<void>("push", line);
-        }
-    }
-    return lines;
-}
-
-std::string Guide() { return GuideHtml(Page().decimalMark); }
+EMSCRIPTEN_KEEPALIVE const char* guideHtml() { return AnswerText(GuideHtml(Page().decimalMark)); }
 
 // The «Задача» view: the solution of a text as { html, text }, and whether
 // «В окно» can go, { canEnter, why }.
-val Solution(const std::string& text)
+EMSCRIPTEN_KEEPALIVE const char* solveProblem(const char* text, int length)
 {
     const char32_t mark = Page().decimalMark;
-    const std::vector<TWorkedProblem> worked = WorkProblems(text);
+    const std::vector<TWorkedProblem> worked = WorkProblems(Text(text, length));
     const TForWindow forWindow = ProblemForWindow(worked);
-    val solution = val::object();
-    solution.set("html", WorkedHtml(worked, mark));
-    solution.set("text", WorkedText(worked, mark));
-    solution.set("canEnter", forWindow.problem != nullptr);
-    solution.set("why", forWindow.why);
-    return solution;
+    TJsonWriter json;
+    json.BeginObject();
+    json.Key("html");
+    json.String(WorkedHtml(worked, mark));
+    json.Key("text");
+    json.String(WorkedText(worked, mark));
+    json.Key("canEnter");
+    json.Bool(forWindow.problem != nullptr);
+    json.Key("why");
+    json.String(forWindow.why);
+    json.EndObject();
+    return Answer(json);
 }
 
 // «В окно»: the text's problem put into the fields and its button clicked,
 // with what that click did.
-val IntoWindow(const std::string& text)
+EMSCRIPTEN_KEEPALIVE const char* enterProblem(const char* text, int length)
 {
-    return Clicked([&text](TPage& page) -> std::optional<TShownResult> {
-        const std::vector<TWorkedProblem> worked = WorkProblems(text);
+    return Clicked([problem = Text(text, length)](TPage& page) -> std::optional<TShownResult> {
+        const std::vector<TWorkedProblem> worked = WorkProblems(problem);
         const TForWindow forWindow = ProblemForWindow(worked);
         if (forWindow.problem == nullptr) {
             return std::nullopt;
@@ -188,17 +242,4 @@ val IntoWindow(const std::string& text)
     });
 }
 
-}  // namespace
-
-EMSCRIPTEN_BINDINGS(fizika)
-{
-    emscripten::function("click", &Click);
-    emscripten::function("setDecimalSymbol", &SetDecimalSymbol);
-    emscripten::function("hasResult", &HasResult);
-    emscripten::function("resultFound", &ResultFound);
-    emscripten::function("resultInShort", &ResultInShort);
-    emscripten::function("stepLines", &StepLines);
-    emscripten::function("guideHtml", &Guide);
-    emscripten::function("solveProblem", &Solution);
-    emscripten::function("enterProblem", &IntoWindow);
-}
+}  // extern "C"

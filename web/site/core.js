@@ -16,24 +16,52 @@ const compiling = fetch(new URL('fizika.wasm', import.meta.url)).then((response)
     : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
 });
 
-// Every function of the core the page calls. A core that lacks one is from
-// another build (a partial upload, an old copy a cache kept), and the page
-// says so at once rather than at a click. The page reaches the core only
-// through these, so a call left off the list fails wherever it is made.
-const coreFunctions = [
-  'click',
-  'setDecimalSymbol',
-  'hasResult',
-  'resultFound',
-  'resultInShort',
-  'stepLines',
-  'guideHtml',
-  'solveProblem',
-  'enterProblem',
-];
+// Every function of the core the page calls, and what it takes: a number,
+// a text or nothing. Each answers in JSON, or not at all. A core that lacks
+// one is from another build (a partial upload, an old copy a cache kept),
+// and the page says so at once rather than at a click. The page reaches the
+// core only through these, so a call left off the list fails wherever it is
+// made.
+const coreFunctions = {
+  click: 'number',
+  setDecimalSymbol: 'text',
+  hasResult: 'nothing',
+  resultFound: 'nothing',
+  resultInShort: 'nothing',
+  stepLines: 'nothing',
+  guideHtml: 'nothing',
+  solveProblem: 'text',
+  enterProblem: 'text',
+};
+
+// What a call answers: JSON, or nothing.
+const answered = (module, answer) => (answer === 0 ? undefined : JSON.parse(module.UTF8ToString(answer)));
+
+// A text goes into the core's memory for the one call, with its length.
+function callable(module, name, takes) {
+  const run = module[`_${name}`];
+  if (takes !== 'text') {
+    return (number) => answered(module, run(number));
+  }
+  return (text) => {
+    const size = module.lengthBytesUTF8(text);
+    const copy = module._malloc(size + 1);
+    try {
+      module.stringToUTF8(text, copy, size + 1);
+      return answered(module, run(copy, size));
+    } finally {
+      module._free(copy);
+    }
+  };
+}
 
 async function load() {
   const [glue, compiled] = await Promise.all([import('./fizika.js'), compiling]);
+  const exported = new Set(WebAssembly.Module.exports(compiled).map((entry) => entry.name));
+  const missing = Object.keys(coreFunctions).filter((name) => !exported.has(name));
+  if (missing.length > 0) {
+    throw new Error(`the core is from another build: it has no ${missing.join(', ')}`);
+  }
   let instantiated;
   const loaded = glue.default({
     // The module compiled above, not a second download. A failure here
@@ -44,11 +72,7 @@ async function load() {
     },
   });
   const [module] = await Promise.all([loaded, instantiated]);
-  const missing = coreFunctions.filter((name) => typeof module[name] !== 'function');
-  if (missing.length > 0) {
-    throw new Error(`the core is from another build: it has no ${missing.join(', ')}`);
-  }
-  return Object.fromEntries(coreFunctions.map((name) => [name, module[name]]));
+  return Object.fromEntries(Object.entries(coreFunctions).map(([name, takes]) => [name, callable(module, name, takes)]));
 }
 
 export const core = load();
