@@ -558,8 +558,7 @@ const coreLoading = self.fizikaCore ?? import('./core.js').then((module) => modu
 coreLoading.then(
   (loaded) => {
     core = loaded;
-    // Nothing is shown yet. The core's first call sets up its view of the
-    // page (≈ 20 ms): it waits for the idle moment that reads the mark.
+    // Nothing is shown yet: the menu needs no word from the core.
     updateMenu(false);
     for (const action of waiting) {
       // The error box is modal: what came after it would not have reached
