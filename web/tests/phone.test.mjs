@@ -137,6 +137,9 @@ describe('on a phone', () => {
     await page.tap('#OpenProblem');
     await page.tap(`#${c.button}`);
     assert.equal(await page.textContent('#Label1'), c.sentence);
+    // The view follows the window's new size before the next frame is
+    // painted, not at once.
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     const [form, view] = await page.evaluate(() =>
       ['Form1', 'Problem'].map((id) => document.getElementById(id).getBoundingClientRect().toJSON()),
     );
@@ -358,6 +361,10 @@ describe('in every state, on both layouts', () => {
       await page.keyboard.type('газ: кислород\nm = 16 г\np = 1 МПа\nV = 1,6 кг\nНайти: T');
       await page.waitForSelector('#ProblemSolution:not([aria-busy]) .error');
       await check('the problem open, with an error');
+      await page.evaluate(() => {
+        document.getElementById('NewVersion').hidden = false;
+      });
+      await check('a new version ready');
       await page.fill('#Edit8', 'x');
       await press('#Button1');
       await check('the error box open');
