@@ -197,25 +197,48 @@ test('a half-done upload or a missing file leaves the page whole; the whole new 
   await context.close();
 });
 
-test('the notice covers no control of the window, wide or narrow', async () => {
+// Wide, the notice is a line below the window. On a phone's stacked page it
+// is a bar at the foot of the screen, under the result line and in view
+// wherever the page is scrolled: a control reached by Tab scrolls clear of
+// both, and at the page's end the bar covers nothing.
+test('the notice covers no control of the window, and on a phone stays in view', async () => {
   site.server.root = siteDir;
+  const stops = described.controls.filter((control) => control.tabOrder >= 0).length;
   for (const width of [1024, 360]) {
     const context = await site.browser.newContext({ locale: 'ru-RU', viewport: { width, height: 740 } });
     const page = await context.newPage();
     await page.goto(site.server.url);
     await page.waitForSelector('body[data-ready="1"]');
-    const covered = await page.evaluate(() => {
+    await page.evaluate(() => {
       document.getElementById('NewVersion').hidden = false;
-      const notice = document.getElementById('Update').getBoundingClientRect();
-      return [...document.querySelectorAll('#Form1 > *')]
-        .filter((control) => {
-          const box = control.getBoundingClientRect();
-          const across = box.left < notice.right && notice.left < box.right;
-          return box.width > 0 && across && box.top < notice.bottom && notice.top < box.bottom;
-        })
-        .map((control) => control.id);
     });
-    assert.deepEqual(covered, [], `${width} px`);
+    const seen = () =>
+      page.evaluate(() => {
+        const notice = document.getElementById('Update').getBoundingClientRect();
+        const under = (box) =>
+          box.width > 0 && box.left < notice.right && notice.left < box.right && box.top < notice.bottom && notice.top < box.bottom;
+        return {
+          covered: [...document.querySelectorAll('#Form1 > *')]
+            .filter((control) => under(control.getBoundingClientRect()))
+            .map((control) => control.id),
+          inView: notice.top >= 0 && notice.bottom <= innerHeight,
+          focused: document.activeElement.id,
+          focusedBottom: document.activeElement.getBoundingClientRect().bottom,
+          line: document.getElementById('Label1').getBoundingClientRect().toJSON(),
+          notice: notice.toJSON(),
+        };
+      });
+    if (width === 360) {
+      for (let stop = 1; stop < stops; ++stop) {
+        await page.keyboard.press('Tab');
+        const at = await seen();
+        assert.ok(at.inView && at.focusedBottom <= at.line.top && at.line.bottom <= at.notice.top, JSON.stringify(at));
+      }
+      await page.evaluate(() => scrollTo(0, document.documentElement.scrollHeight));
+    }
+    const end = await seen();
+    assert.deepEqual(end.covered, [], `${width} px`);
+    assert.ok(end.inView, `${width} px`);
     await context.close();
   }
 });
