@@ -157,7 +157,7 @@ const char* Clicked(TRun run)
 // A text the page passed in.
 std::string_view Text(const char* text, int length) { return {text, static_cast<std::size_t>(length)}; }
 
-const char* Bool(bool value)
+const char* AnswerBool(bool value)
 {
     TJsonWriter json;
     json.Bool(value);
@@ -181,9 +181,9 @@ EMSCRIPTEN_KEEPALIVE const char* setDecimalSymbol(const char* symbol, int length
     return nullptr;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* hasResult() { return Bool(Page().shown.has_value()); }
+EMSCRIPTEN_KEEPALIVE const char* hasResult() { return AnswerBool(Page().shown.has_value()); }
 
-EMSCRIPTEN_KEEPALIVE const char* resultFound() { return Bool(Page().found); }
+EMSCRIPTEN_KEEPALIVE const char* resultFound() { return AnswerBool(Page().found); }
 
 // The result in a few lines, or nothing with no result shown.
 EMSCRIPTEN_KEEPALIVE const char* resultInShort()
