@@ -86,9 +86,10 @@ test('the worker keeps every file when it installs; offline the page opens and s
   await page.keyboard.press('F1');
   assert.equal(await page.locator('#StepsText > div').count(), fourSweepProblem.steps.length);
 
-  // A page opened anew, offline from the start, at the «Задача» view.
+  // A page opened anew, offline from the start, by a link with a query (as
+  // a school site may give it), at the «Задача» view.
   const again = await context.newPage();
-  await again.goto(`${site.server.url}#zadacha`);
+  await again.goto(`${site.server.url}?from=school#zadacha`);
   await again.waitForSelector('body[data-ready="1"]');
   // Рымкевич: 16 г of oxygen at 1 МПа in 1,6 л.
   await again.keyboard.type('газ: кислород\nm = 16 г\np = 1 МПа\nV = 1,6 л\nНайти: T');

@@ -92,7 +92,11 @@ async function newPage(context) {
 const figures = { page: { first: [], again: [] }, blank: { first: [], again: [] } };
 const started = new Date();
 for (let run = 0; run < runs; ++run) {
-  for (const [name, url] of [['page', `${origin}/`], ['blank', `${origin}/blank/`]]) {
+  // The two take turns at going first: whichever follows pays for the
+  // browser's work left over from the other (a spare process to start, a
+  // collection).
+  const pair = [['page', `${origin}/`], ['blank', `${origin}/blank/`]];
+  for (const [name, url] of run % 2 === 0 ? pair : pair.reverse()) {
     const context = await browser.newContext({ locale: 'ru-RU' });
     const page = await newPage(context);
     figures[name].first.push(await timeToReady(page, url));
