@@ -94,6 +94,8 @@ test('opens by #zadacha, from the menu and by Ctrl+N; closing clears the address
   assert.equal(await focused(page), 'ProblemText');
   await page.click('#ProblemClose');
   assert.equal(await focused(page), 'Edit3');
+  // Till the address is cleared, setting it to #zadacha changes nothing.
+  await addressBecomes(site.server.url);
 
   // The address changed later: to #zadacha it opens, to anything else it closes.
   await page.evaluate(() => {
