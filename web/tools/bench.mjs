@@ -155,7 +155,7 @@ for (const [visit, label] of [['first', 'first visit'], ['again', 'second visit'
   const blank = figures.blank[visit];
   const of = (list, step) => list.map((times) => times[step]);
   const ratio = quartiles(of(page, 'ready')).median / quartiles(of(blank, 'ready')).median;
-  // Each run's page beside the blank page loaded right after it: a host
+  // Each run's page beside the blank page loaded in the same run: a host
   // that slows down for a while slows both.
   const paired = quartiles(page.map((times, run) => times.ready / blank[run].ready));
   console.log(
